@@ -1,0 +1,58 @@
+#include "engine/app.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <ctime>
+
+#include "engine/engine.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+// Ticks from 0001-01-01 to 1970-01-01.
+constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
+
+std::int64_t systemLocalTicks() {
+  const auto now = std::chrono::system_clock::now();
+  const auto sinceEpoch = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
+  const std::time_t secs = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&secs, &local);
+  return kUnixEpochTicks + sinceEpoch / 100 + static_cast<std::int64_t>(local.tm_gmtoff) * App::kTicksPerSecond;
+}
+}  // namespace
+
+void App::openURL(const std::string& url) {
+  engine_.recorder().record(engine_.time().frameCount, "open_url", {{"url", url}});
+  engine_.backend().openUrl(url);
+}
+
+void App::quit() {
+  engine_.recorder().record(engine_.time().frameCount, "quit");
+  quit_ = true;
+}
+
+void App::vibrate() {
+  engine_.recorder().record(engine_.time().frameCount, "vibrate");
+  engine_.backend().vibrate(0.25f);
+}
+
+std::int64_t App::localTicks() const { return systemLocalTicks() + clockOffsetTicks_; }
+
+void App::setClock(std::int64_t ticks) { clockOffsetTicks_ = ticks - systemLocalTicks(); }
+
+bool spawnDetached(const std::string& program, const std::string& argument) {
+  std::string prog = program, arg = argument;
+  char* argv[] = {prog.data(), arg.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+  // Reap it in the background so no zombie stays behind.
+  int status = 0;
+  waitpid(pid, &status, WNOHANG);
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// Application services: addresses, quitting, product name, the default
+// vibration and the local wall clock. Every call is recorded.
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+class App {
+ public:
+  explicit App(Engine& engine) : engine_(engine) {}
+
+  // Opens an address in the browser or store; recorded as "open_url". The
+  // desktop hands it to the system opener as one argument, never via a shell.
+  void openURL(const std::string& url);
+  void quit();
+  bool quitRequested() const { return quit_; }
+  const std::string& productName() const { return productName_; }
+  void setProductName(std::string name) { productName_ = std::move(name); }
+  // The platform's single default vibration; recorded as "vibrate".
+  void vibrate();
+
+  // Local wall-clock time in 100 ns ticks since 0001-01-01 00:00 (local time).
+  std::int64_t localTicks() const;
+  // The driver moves the clock: an offset added to the system clock.
+  void advanceClock(std::int64_t ticks) { clockOffsetTicks_ += ticks; }
+  void setClock(std::int64_t ticks);
+
+  static constexpr std::int64_t kTicksPerSecond = 10'000'000;
+
+ private:
+  Engine& engine_;
+  bool quit_ = false;
+  std::string productName_ = "smashbelt";
+  std::int64_t clockOffsetTicks_ = 0;
+};
+
+// Starts a program with arguments, detached, without a shell. False when it could not start.
+bool spawnDetached(const std::string& program, const std::string& argument);
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+// Base of every component. The engine calls the hooks below at the moments
+// documented in engine/time.h; game classes keep their own names for
+// everything else.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/ref.h"
+#include "engine/routine.h"
+
+namespace engine {
+
+class Collider;
+class Collision;
+class Engine;
+class SceneObject;
+class Transform;
+class TypeInfo;
+class World;
+
+class Component : public Lifetime {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  ~Component() override = default;
+
+  virtual const TypeInfo& type() const = 0;
+
+  SceneObject& object() const { return *object_; }
+  Transform& transform() const;
+  Engine& engine() const;
+
+  bool isEnabled() const { return enabled_; }
+  // Same hooks as when the game flips the flag itself: enabled()/disabled()
+  // run only while the object is active in the scene.
+  void setEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* getComponent() const;
+
+  // Delayed calls of this component's own reflected methods, in game time.
+  // An unknown name is logged and ignored. They survive deactivation and die
+  // with the component.
+  void callLater(std::string_view method, float delaySeconds);
+  void callRepeating(std::string_view method, float firstDelaySeconds, float intervalSeconds);
+  void cancelCall(std::string_view method);
+  void cancelCalls();
+  bool isCallPending(std::string_view method) const;
+
+  // Timed routines: the first step runs at once; they stop when the object is
+  // deactivated or destroyed, or by handle.
+  RoutineHandle startRoutine(Routine routine);
+  void stopRoutine(RoutineHandle handle);
+  void stopAllRoutines();
+
+ protected:
+  // True once created() has run (the object has been active in a frame).
+  bool isAwake() const { return awoken_; }
+
+  // Lifecycle hooks.
+  virtual void created() {}
+  virtual void enabled() {}
+  virtual void started() {}
+  virtual void tick() {}
+  virtual void physicsTick() {}
+  virtual void triggerEntered(Collider&) {}
+  virtual void collisionEntered(Collision&) {}
+  virtual void disabled() {}
+  virtual void destroyed() {}
+
+ private:
+  friend class World;
+  friend class Engine;
+  friend class PhysicsDispatch;
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool queuedForStart_ = false;
+  bool live_ = false;  // enabled() ran and disabled() has not since
+  bool dead_ = false;
+};
+
+}  // namespace engine
+
+#include "engine/scene_object.h"
+
+namespace engine {
+template <class T>
+T* Component::getComponent() const {
+  return object_->getComponent<T>();
+}
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "engine/invoke.h"
+
+#include "engine/log.h"
+#include "engine/reflect.h"
+
+namespace engine {
+namespace {
+// Game time accumulates float frame steps; a call due "now" must not slip a frame.
+constexpr double kDueSlack = 1e-7;
+}  // namespace
+
+void Scheduler::schedule(Component& target, const MethodInfo& method, double dueTime, double interval) {
+  const Key key{dueTime, nextSeq_++};
+  queue_.emplace(key, Entry{&target, Ref<Component>(&target), &method, interval});
+  byTarget_[&target].insert(key);
+}
+
+void Scheduler::erase(std::map<Key, Entry>::iterator it) {
+  auto owner = byTarget_.find(it->second.target);
+  if (owner != byTarget_.end()) {
+    owner->second.erase(it->first);
+    if (owner->second.empty()) byTarget_.erase(owner);
+  }
+  queue_.erase(it);
+}
+
+void Scheduler::cancel(const Component& target, std::string_view method) {
+  auto owner = byTarget_.find(&target);
+  if (owner == byTarget_.end()) return;
+  std::vector<Key> doomed;
+  for (const Key& k : owner->second)
+    if (queue_.at(k).method->name == method) doomed.push_back(k);
+  for (const Key& k : doomed) erase(queue_.find(k));
+}
+
+void Scheduler::cancelAll(const Component& target) {
+  auto owner = byTarget_.find(&target);
+  if (owner == byTarget_.end()) return;
+  for (const Key& k : owner->second) queue_.erase(k);
+  byTarget_.erase(owner);
+}
+
+bool Scheduler::isPending(const Component& target, std::string_view method) const {
+  auto owner = byTarget_.find(&target);
+  if (owner == byTarget_.end()) return false;
+  for (const Key& k : owner->second)
+    if (queue_.at(k).method->name == method) return true;
+  return false;
+}
+
+void Scheduler::runDue(double now, Log& log) {
+  while (!queue_.empty() && queue_.begin()->first.first <= now + kDueSlack) {
+    auto it = queue_.begin();
+    Entry entry = it->second;
+    const double due = it->first.first;
+    erase(it);
+    Component* target = entry.alive.get();
+    if (!target) continue;
+    // A repeating call is rescheduled before it runs, so the call may cancel itself.
+    if (entry.interval > 0) schedule(*target, *entry.method, due + entry.interval, entry.interval);
+    std::string error;
+    entry.method->call(*target, {}, error);
+    if (!error.empty()) log.write("delayed call " + entry.method->name + ": " + error);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Integer and string values under string keys, kept between runs of the app.
+// Reads come from an in-memory map; every write goes through to SQLite at once (one
+// transaction per write) and reaches the map only after the file has it, so memory
+// never shows a value the file would not give back. Used from one thread only.
+class Prefs {
+ public:
+  using Reporter = std::function<void(const std::string&)>;  // receives one-line problem reports
+  struct Write {
+    std::string key;
+    enum class Kind { Int, String, Delete } kind;
+    int intValue = 0;
+    std::string stringValue = {};  // "= {}" lets Int and Delete writes leave it out without a warning
+  };
+
+  // Opens or creates the store file, creating its parent folders. A damaged or unreadable file
+  // is renamed to "<file>.damaged-<N>" (with its -wal/-shm/-journal companions; never deleted
+  // or overwritten), reported in one line, and the store starts empty at `file`. When the file
+  // cannot be used at all (unwritable folder, locked by another process) the store keeps its
+  // values in memory for this session, reports that once, and every write returns false.
+  static std::unique_ptr<Prefs> open(const std::filesystem::path& file, Reporter report);
+  // No file; every write succeeds. For tests.
+  static std::unique_ptr<Prefs> inMemory();
+  // $XDG_DATA_HOME/smashbelt/prefs.db, else ~/.local/share/smashbelt/prefs.db.
+  static std::filesystem::path defaultFile();
+
+  ~Prefs();
+  Prefs(const Prefs&) = delete;
+  Prefs& operator=(const Prefs&) = delete;
+
+  // A key holds an int or a string, never both: reading the other kind gives the default.
+  int getInt(const std::string& key, int defaultValue = 0) const;
+  std::string getString(const std::string& key, const std::string& defaultValue = "") const;
+  bool hasKey(const std::string& key) const;
+
+  // False plus one report line when the write did not reach the file; memory is then unchanged
+  // (except in the memory-only fallback, where memory is all there is).
+  bool setInt(const std::string& key, int value);  // replaces a string under `key`
+  bool setString(const std::string& key, const std::string& value);  // replaces an int under `key`
+  bool deleteKey(const std::string& key);  // deleting an absent key succeeds
+  // All writes in one transaction, in order (a later write to a key wins): all land or none.
+  bool apply(const std::vector<Write>& writes);
+
+  const std::map<std::string, int>& ints() const { return ints_; }
+  const std::map<std::string, std::string>& strings() const { return strings_; }
+  const std::filesystem::path& file() const { return file_; }  // empty for inMemory()
+
+ private:
+  struct Connection;  // the SQLite handle and its kept statements, defined in prefs.cpp
+
+  Prefs(std::filesystem::path file, Reporter report);
+  void tell(const std::string& line) const;
+  void applyToMemory(const Write& write);
+
+  std::filesystem::path file_;
+  Reporter report_;
+  std::unique_ptr<Connection> connection_;  // null for inMemory() and the memory-only fallback
+  bool isFileLost_ = false;                 // open() could not use the file: writes are not saved
+  std::map<std::string, int> ints_;
+  std::map<std::string, std::string> strings_;
+};
+
+}  // namespace engine

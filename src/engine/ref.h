@@ -1,0 +1,48 @@
+#pragma once
+// Non-owning references that turn null when their target is destroyed, so a
+// component may hold on to another object across scene loads without dangling.
+#include <memory>
+
+namespace engine {
+
+// Base of everything a Ref may point at: hands out a token that dies with it.
+class Lifetime {
+ public:
+  Lifetime() : token_(std::make_shared<char>(0)) {}
+  Lifetime(const Lifetime&) : token_(std::make_shared<char>(0)) {}
+  Lifetime& operator=(const Lifetime&) { return *this; }
+  virtual ~Lifetime() = default;
+  std::weak_ptr<char> lifetimeToken() const { return token_; }
+
+ private:
+  std::shared_ptr<char> token_;
+};
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* target) { reset(target); }
+  template <class U>
+  Ref(const Ref<U>& other) : ptr_(other.ptr_), token_(other.token_) {}
+
+  void reset(T* target = nullptr) {
+    ptr_ = target;
+    token_ = target ? static_cast<const Lifetime*>(target)->lifetimeToken() : std::weak_ptr<char>{};
+  }
+  T* get() const { return (ptr_ && !token_.expired()) ? ptr_ : nullptr; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+  friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+
+ private:
+  template <class U>
+  friend class Ref;
+  T* ptr_ = nullptr;
+  std::weak_ptr<char> token_;
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// The backend for tests, the driver and headless runs: a fixed frame time,
+// input that is scripted, nothing drawn or heard (the engine's recorder
+// already keeps every platform call).
+#include "engine/backend.h"
+
+namespace platform {
+
+class HeadlessBackend : public engine::Backend {
+ public:
+  explicit HeadlessBackend(float frameSeconds = 1.f / 60.f) : frameSeconds_(frameSeconds) {}
+  const char* name() const override { return "headless"; }
+
+  // Scripted input: takes effect at the next sampled frame.
+  void setPointerHeld(bool held);
+  void pressBack() { backPending_ = true; }
+  void setPointerPosition(engine::Vec2 p) { position_ = p, inside_ = true; }
+
+  engine::InputSample sampleInput() override;
+  void render(engine::Engine&) override {}
+  float frameSeconds() override { return frameSeconds_; }
+
+ private:
+  float frameSeconds_;
+  bool held_ = false;
+  bool pressedPending_ = false;
+  bool releasedPending_ = false;
+  bool backPending_ = false;
+  engine::Vec2 position_{270, 480};
+  bool inside_ = false;
+};
+
+}  // namespace platform
