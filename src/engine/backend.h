@@ -33,6 +33,10 @@ class Backend {
   virtual void setAudioPaused(bool) {}
   virtual void openUrl(const std::string&) {}
   virtual void vibrate(float /*seconds*/) {}
+  // Scripted input from the test driver; it takes effect at the next sampled frame.
+  virtual void scriptPointer(bool /*held*/) {}
+  virtual void scriptPointerPosition(const Vec2& /*canvasPoint*/) {}
+  virtual void scriptBack() {}
   // Writes the last rendered frame to a PNG; false when this backend draws nothing.
   virtual bool screenshot(const std::string& /*file*/, std::string& error) {
     error = "screenshots need a window backend";

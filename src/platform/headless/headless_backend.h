@@ -16,6 +16,10 @@ class HeadlessBackend : public engine::Backend {
   void pressBack() { backPending_ = true; }
   void setPointerPosition(engine::Vec2 p) { position_ = p, inside_ = true; }
 
+  void scriptPointer(bool held) override { setPointerHeld(held); }
+  void scriptPointerPosition(const engine::Vec2& p) override { setPointerPosition(p); }
+  void scriptBack() override { pressBack(); }
+
   engine::InputSample sampleInput() override;
   void render(engine::Engine&) override {}
   float frameSeconds() override { return frameSeconds_; }

@@ -1,0 +1,33 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+std::optional<int> parseOptions(int argc, char** argv, Options& o) {
+  CLI::App cli{"smashbelt: smash what the belt brings. Opens a window when a display is present."};
+  cli.add_flag("--headless", o.headless, "Run without a window (fixed frame time, nothing drawn)");
+  cli.add_flag("--driver", o.driver, "Speak the JSON-lines test protocol on stdin/stdout (implies --headless)");
+  cli.add_option("--seed", o.seed, "Seed of the random generator");
+  cli.add_option("--dt", o.frameSeconds, "Fixed frame time in seconds for headless runs")->check(CLI::Range(0.0001, 1.0));
+  cli.add_option("--prefs", o.prefsFile, "Preference store file");
+  cli.add_option("--content", o.contentDir, "Content folder");
+  cli.add_option("--frames", o.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
+  cli.add_option("--set", o.overrides, "Override an authored field: 'PATH/Component.field=JSON' (repeatable)");
+  cli.add_flag("--autoplay", o.autoplay, "Let a bot play");
+  cli.add_option("--levels", o.levels, "With --autoplay: number of attempts to play")->check(CLI::PositiveNumber);
+  cli.add_flag("--stats", o.stats, "Print frame and spawn statistics at exit");
+  cli.add_option("--screenshot", o.screenshot, "With --frames: write the last frame to this PNG");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    cli.exit(e);
+    return 2;
+  }
+  if (o.driver) o.headless = o.headless || o.screenshot.empty();
+  return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+// Command-line options of the smashbelt binary.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  bool driver = false;
+  unsigned long long seed = 1;
+  float frameSeconds = 1.f / 60.f;  // fixed frame time of headless runs
+  std::string prefsFile;            // empty: the user's data directory
+  std::string contentDir;           // empty: found next to the binary or the source tree
+  std::optional<long> frames;       // run this many frames, then exit 0
+  std::vector<std::string> overrides;  // "PATH/Component.field=JSON"
+  bool autoplay = false;
+  std::optional<int> levels;        // autoplay: stop after this many attempts
+  bool stats = false;
+  std::string screenshot;           // with --frames: PNG of the last frame
+};
+
+// Parses argv; on a bad command line prints the problem and returns the exit status to use.
+std::optional<int> parseOptions(int argc, char** argv, Options& out);
+
+}  // namespace app

@@ -1,0 +1,85 @@
+#include "app/runner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "app/driver.h"
+#include "app/run_hooks.h"
+#include "engine/engine.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace app {
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path findContent(const Options& o) {
+  if (!o.contentDir.empty()) return o.contentDir;
+  if (const char* env = std::getenv("SMASHBELT_CONTENT")) return env;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec)
+    for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+      if (fs::exists(dir / "content" / "build.json")) return dir / "content";
+  return fs::path(SMASHBELT_SOURCE_DIR) / "content";
+}
+
+int contentError(const std::string& message) {
+  std::fprintf(stderr, "smashbelt: %s\n", message.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int run(const Options& o) {
+  engine::Engine engine;
+  engine.random().seed(o.seed);
+
+  const fs::path prefsFile = o.prefsFile.empty() ? engine::Prefs::defaultFile() : fs::path(o.prefsFile);
+  engine.setPrefs(engine::Prefs::open(prefsFile, [&](const std::string& line) { engine.log().write(line); }));
+
+  std::string error;
+  const fs::path content = findContent(o);
+  if (!engine.content().loadDirectory(content, engine.assets(), error)) return contentError(error);
+  for (const std::string& spec : o.overrides)
+    if (!engine.content().applyOverride(spec, engine.world(), error)) return contentError(error);
+  if (!engine.content().buildTemplates(engine.world(), error)) return contentError(error);
+  if (!engine.content().validateAll(engine.world(), error)) return contentError(error);
+  if (engine.content().buildList().empty()) return contentError("build.json lists no scenes");
+
+  bool windowed = false;
+  if (!o.headless && platform::displayAvailable()) {
+    platform::WindowOptions wo;
+    if (auto window = platform::createWindowBackend(wo, error)) {
+      engine.setBackend(std::move(window));
+      windowed = true;
+    } else {
+      std::fprintf(stderr, "smashbelt: no window (%s); running headless\n", error.c_str());
+    }
+  }
+  if (!windowed) engine.setBackend(std::make_unique<platform::HeadlessBackend>(o.frameSeconds));
+
+  RunHooks hooks(engine, o);
+  if (!engine.loadSceneNow(0)) return contentError("build index 0 could not be loaded");
+
+  if (o.driver) return runDriver(engine, o.frameSeconds, std::cin, std::cout);
+
+  const auto wallStart = std::chrono::steady_clock::now();
+  long frame = 0;
+  const long limit = o.frames ? *o.frames : hooks.defaultFrameLimit(windowed);
+  while (!engine.quitRequested() && (limit < 0 || frame < limit) && !hooks.finished()) {
+    engine.runFrame(windowed ? -1.f : o.frameSeconds);
+    hooks.afterFrame();
+    ++frame;
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  if (!o.screenshot.empty() && !engine.backend().screenshot(o.screenshot, error))
+    std::fprintf(stderr, "smashbelt: screenshot failed: %s\n", error.c_str());
+  hooks.atExit(frame, wall);
+  return 0;
+}
+
+}  // namespace app
