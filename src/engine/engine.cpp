@@ -20,13 +20,15 @@ Engine::Engine()
       backend_(std::make_unique<NullBackend>()),
       audio_(std::make_unique<Audio>(*this)),
       app_(std::make_unique<App>(*this)),
-      world_(std::make_unique<World>(*this)) {
+      world_(std::make_unique<World>(*this)),
+      previous_(gCurrent) {
   gCurrent = this;
 }
 
 Engine::~Engine() {
   world_.reset();
-  if (gCurrent == this) gCurrent = nullptr;
+  // An engine made inside another's lifetime (a test's scratch engine) hands back.
+  if (gCurrent == this) gCurrent = previous_;
 }
 
 Engine* Engine::current() { return gCurrent; }

@@ -102,6 +102,7 @@ class Engine {
   std::vector<std::unique_ptr<FrameSystem>> systems_;
   std::unique_ptr<World> world_;  // last: its objects may reach everything above while dying
   std::optional<std::variant<int, std::string>> pendingLoad_;
+  Engine* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -86,6 +86,7 @@ class SceneObject : public Lifetime {
   bool activeInHierarchy_ = false;
   bool prototype_ = false;
   bool destroyPending_ = false;
+  bool destroyed_ = false;  // hooks ran; freed at the end of the batch
   Scene* scene_ = nullptr;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

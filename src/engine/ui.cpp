@@ -40,7 +40,7 @@ SB_REGISTER_COMPONENT(Graphic)
 
 void Image::describe(TypeBuilder<Image>& t) {
   t.inherit<Graphic>().field("sprite", &Image::sprite)
-      .field("type", &Image::imageType)
+      .field("imageType", &Image::imageType)
       .field("fillMethod", &Image::fillMethod)
       .field("fillOrigin", &Image::fillOrigin)
       .field("preserveAspect", &Image::preserveAspect)

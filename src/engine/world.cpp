@@ -51,7 +51,9 @@ void World::setEnabledQuietly(Component& c, bool enabled) { c.enabled_ = enabled
 void World::removeScene(Scene& scene) {
   const std::vector<SceneObject*> roots = scene.roots;
   for (SceneObject* r : roots)
-    if (objects_.count(r->uid())) destroyNow(*r);
+    if (objects_.count(r->uid())) destroyTree(*r);
+  purgeDoomed();
+  compactLists();
   scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; }),
                 scenes_.end());
 }
@@ -60,9 +62,11 @@ void World::unloadAllScenes() {
   for (auto& scene : scenes_) {
     const std::vector<SceneObject*> roots = scene->roots;
     for (SceneObject* r : roots)
-      if (objects_.count(r->uid())) destroyNow(*r);
+      if (objects_.count(r->uid())) destroyTree(*r);
   }
+  purgeDoomed();
   scenes_.clear();
+  compactLists();
 }
 
 SceneObject& World::createObject(std::string name, Scene& scene, SceneObject* parent) {
@@ -357,20 +361,31 @@ void World::destroyTree(SceneObject& object) {
       engine_.scheduler().cancelAll(*c);
       engine_.routines().stopAll(*c);
     }
-  // One pass over the lists, not one per component: scene unloads destroy thousands.
-  auto dead = [](const Component* c) { return c && c->dead_; };
-  std::replace_if(components_.begin(), components_.end(), dead, nullptr);
-  std::replace_if(startQueue_.begin(), startQueue_.end(), dead, nullptr);
-  holes_ = true;
   removeFromParentList(object);
   for (SceneObject* o : tree) {
     o->transform_.parent_ = nullptr;
     o->transform_.children_.clear();
+    o->destroyed_ = true;
+    doomed_.push_back(o->uid());
   }
-  for (SceneObject* o : tree) objects_.erase(o->uid());
 }
 
-void World::destroyNow(SceneObject& object) { destroyTree(object); }
+void World::purgeDoomed() {
+  if (doomed_.empty()) return;
+  // One pass over the lists for the whole batch: scene unloads destroy thousands.
+  auto dead = [](const Component* c) { return c && c->dead_; };
+  std::replace_if(components_.begin(), components_.end(), dead, nullptr);
+  std::replace_if(startQueue_.begin(), startQueue_.end(), dead, nullptr);
+  holes_ = true;
+  for (std::uint64_t uid : doomed_) objects_.erase(uid);
+  doomed_.clear();
+}
+
+void World::destroyNow(SceneObject& object) {
+  destroyTree(object);
+  purgeDoomed();
+}
+
 
 void World::dontDestroyOnLoad(SceneObject& object) {
   if (object.prototype_) return;
@@ -428,13 +443,17 @@ void World::physicsTickAll() {
 void World::flushDestroyed() {
   for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
     // An entry may have gone away with an earlier tree.
-    if (SceneObject* o = objectByUid(destroyQueue_[i])) destroyTree(*o);
+    if (SceneObject* o = objectByUid(destroyQueue_[i]); o && !o->destroyed_) destroyTree(*o);
   }
   destroyQueue_.clear();
-  if (holes_) {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    holes_ = false;
-  }
+  purgeDoomed();
+  compactLists();
+}
+
+void World::compactLists() {
+  if (!holes_) return;
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  holes_ = false;
 }
 
 std::size_t World::liveComponentCount() const {

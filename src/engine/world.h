@@ -89,7 +89,10 @@ class World {
   void enableComponents(SceneObject& object);
   void disableComponents(SceneObject& object);
   void queueStart(Component& c);
+  // Runs the hooks and detaches; the objects are freed by purgeDoomed().
   void destroyTree(SceneObject& object);
+  void purgeDoomed();
+  void compactLists();
   void collectTree(SceneObject& object, std::vector<SceneObject*>& out) const;
   void removeFromParentList(SceneObject& object);
 
@@ -101,6 +104,7 @@ class World {
   std::vector<Component*> components_;  // creation order; null holes are compacted
   std::vector<Component*> startQueue_;
   std::vector<std::uint64_t> destroyQueue_;  // uids: an entry may die with an earlier tree
+  std::vector<std::uint64_t> doomed_;
   std::uint64_t nextUid_ = 1;
   bool holes_ = false;
 };

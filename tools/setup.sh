@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# One-step set-up for a fresh Debian 12 machine (root or sudo).
+#   tools/setup.sh play   install what is missing, build, play (window when a display is present)
+#   tools/setup.sh test   install what is missing, build both configurations, run every test
+# Idempotent: a second run installs nothing and rebuilds nothing that is current.
+set -euo pipefail
+
+MODE="${1:-play}"
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$ROOT"
+
+PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev
+  googletest libgtest-dev libbenchmark-dev
+  fonts-dejavu-core xvfb xauth
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}" >&2
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq >/dev/null
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+build() {  # preset
+  if [ ! -f "build/$1/build.ninja" ]; then
+    cmake --preset "$1" >/dev/null
+  fi
+  # Only problems are printed; a current build says nothing.
+  local log
+  log="$(mktemp)"
+  if ! cmake --build --preset "$1" >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    exit 1
+  fi
+  rm -f "$log"
+}
+
+case "$MODE" in
+  play)
+    build default
+    if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+      exec ./build/default/smashbelt
+    else
+      echo "setup: no display found; playing the headless demo (autoplay)" >&2
+      exec ./build/default/smashbelt --headless --autoplay --levels 3
+    fi
+    ;;
+  test)
+    build default
+    build asan
+    status=0
+    ctest --preset default --output-on-failure || status=1
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      ctest --preset asan --output-on-failure || status=1
+    exit $status
+    ;;
+  *)
+    echo "usage: tools/setup.sh play|test" >&2
+    exit 2
+    ;;
+esac
