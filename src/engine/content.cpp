@@ -1,6 +1,7 @@
 #include "engine/content.h"
 
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -128,11 +129,20 @@ class Builder : public DecodeContext {
   }
 
   bool createObject(const Json& o, Scene& scene, SceneObject* parent, std::string& error) {
+    // Objects that came from an included file report that file.
+    const std::string outerFile = file_;
+    if (o.is_object() && o.contains("$file") && o["$file"].is_string()) file_ = o["$file"].get<std::string>();
+    const bool ok = createObjectIn(o, scene, parent, error);
+    file_ = outerFile;
+    return ok;
+  }
+
+  bool createObjectIn(const Json& o, Scene& scene, SceneObject* parent, std::string& error) {
     const std::string label = o.is_object() ? objectLabel(o) : "?";
     const std::string where = file_ + ": object \"" + label + "\", ";
     if (!o.is_object()) return error = file_ + ": an object entry must be a JSON object, got " + describeJson(o), false;
-    static const std::set<std::string> kKeys = {"id",       "name",  "tag",        "active", "position",
-                                                "rotation", "scale", "components", "children"};
+    static const std::set<std::string> kKeys = {"id",       "name",  "tag",        "active",  "position",
+                                                "rotation", "scale", "components", "children", "$file"};
     for (const auto& [key, value] : o.items())
       if (!kKeys.count(key))
         return error = where + key + ": unknown key (expected id, name, tag, active, position, rotation, scale, "
@@ -184,6 +194,7 @@ class Builder : public DecodeContext {
         if (c.contains("enabled") && !c["enabled"].is_boolean())
           return error = where + type + ".enabled: expected true or false, got " + describeJson(c["enabled"]), false;
         Component& placed = obj.attach(std::move(comp));
+        // Fields are read in the second pass; remember which file they came from.
         if (c.contains("enabled")) world_.setEnabledQuietly(placed, c["enabled"].get<bool>());
         pending_.push_back({file_, label, &placed, &c});
       }
@@ -230,6 +241,45 @@ const Json* findByPath(const Json& objects, const std::vector<std::string>& segm
     return o.contains("children") ? findByPath(o["children"], segments, at + 1) : nullptr;
   }
   return nullptr;
+}
+
+// Replaces {"include": "parts/x.json"} entries of an object list (at any
+// depth) by the objects of that file, each marked with its file for messages.
+bool expandIncludes(Json& objects, const fs::path& sceneDir, const std::string& shown, int depth, std::string& error) {
+  if (!objects.is_array()) return true;
+  Json out = Json::array();
+  for (Json& o : objects) {
+    if (o.is_object() && o.contains("include")) {
+      if (o.size() != 1 || !o["include"].is_string())
+        return error = shown + ": an include entry is {\"include\": \"file.json\"} and nothing else", false;
+      if (depth > 8) return error = shown + ": includes nest too deep (a cycle?)", false;
+      const std::string rel = o["include"].get<std::string>();
+      if (rel.find("..") != std::string::npos || (!rel.empty() && rel[0] == '/'))
+        return error = shown + ": include \"" + rel + "\" must stay inside the scenes folder", false;
+      const std::string incShown = "scenes/" + rel;
+      Json inc;
+      if (!readFile(sceneDir / rel, inc, incShown, error)) return false;
+      if (inc.is_object()) inc = Json::array({inc});
+      if (!inc.is_array()) return error = incShown + ": expected an object or a list of objects", false;
+      if (!expandIncludes(inc, sceneDir, incShown, depth + 1, error)) return false;
+      std::function<void(Json&)> mark = [&](Json& obj) {
+        if (!obj.is_object()) return;
+        if (!obj.contains("$file")) obj["$file"] = incShown;
+        if (obj.contains("children") && obj["children"].is_array())
+          for (Json& c : obj["children"]) mark(c);
+      };
+      for (Json& item : inc) {
+        mark(item);
+        out.push_back(std::move(item));
+      }
+      continue;
+    }
+    if (o.is_object() && o.contains("children") && !expandIncludes(o["children"], sceneDir, shown, depth, error))
+      return false;
+    out.push_back(std::move(o));
+  }
+  objects = std::move(out);
+  return true;
 }
 
 }  // namespace
@@ -297,6 +347,7 @@ bool Content::loadDirectory(const fs::path& dir, Assets& assets, std::string& er
     if (!readFile(dir / "scenes" / (name + ".json"), j, shown, error)) return false;
     if (!j.is_object() || !j.contains("objects"))
       return error = shown + ": expected {\"name\": ..., \"objects\": [...]}", false;
+    if (!expandIncludes(j["objects"], dir / "scenes", shown, 0, error)) return false;
     addScene(SceneDef{name, shown, std::move(j)});
   }
   return true;

@@ -80,6 +80,12 @@ TEST_F(ContentTest, FoldersWithBrokenFilesAreRefused) {
       {"scene shape", {{"build.json", R"({"scenes":["menu"]})"}, {"scenes/menu.json", "[]"}}, "scenes/menu.json: expected"},
       {"asset group", {{"build.json", R"({"scenes":[]})"}, {"assets/a.json", R"({"sounds":{}})"}}, "assets/a.json: unknown asset group \"sounds\""},
       {"template json", {{"build.json", R"({"scenes":[]})"}, {"templates/t.json", "{,}"}}, "templates/t.json: not valid JSON"},
+      {"missing include", {{"build.json", R"({"scenes":["menu"]})"}, {"scenes/menu.json", R"({"objects":[{"include":"parts/p.json"}]})"}},
+       "scenes/parts/p.json: cannot be read"},
+      {"include escapes", {{"build.json", R"({"scenes":["menu"]})"}, {"scenes/menu.json", R"({"objects":[{"include":"../x.json"}]})"}},
+       "must stay inside the scenes folder"},
+      {"include cycle", {{"build.json", R"({"scenes":["menu"]})"}, {"scenes/menu.json", R"({"objects":[{"include":"a.json"}]})"},
+                         {"scenes/a.json", R"([{"include":"a.json"}])"}}, "nest too deep"},
   };
   for (const Case& c : cases) {
     fs::remove_all(dir);
@@ -93,6 +99,31 @@ TEST_F(ContentTest, FoldersWithBrokenFilesAreRefused) {
     EXPECT_FALSE(fresh.content().loadDirectory(dir, fresh.assets(), error)) << c.id;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.id << ": " << error;
   }
+  fs::remove_all(dir);
+}
+
+TEST_F(ContentTest, IncludedPartsJoinTheSceneAndReportTheirOwnFile) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("smashbelt-include-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "scenes/parts");
+  std::ofstream(dir / "build.json") << R"({"scenes":["menu"]})";
+  std::ofstream(dir / "scenes/menu.json") << R"({"objects":[{"id":"root","children":[{"include":"parts/panel.json"}]},
+      {"id":"b","components":[{"type":"Button","targetGraphic":"label"}]}]})";
+  std::ofstream(dir / "scenes/parts/panel.json") << R"([{"id":"label","components":[{"type":"Label","text":"hi"}]}])";
+  std::string error;
+  ASSERT_TRUE(engine.content().loadDirectory(dir, engine.assets(), error)) << error;
+  ASSERT_TRUE(start());
+  EXPECT_EQ(find("label")->transform().parent()->object().name(), "root");
+  EXPECT_EQ(component<engine::Button>("b")->targetGraphic.get(), component<engine::Label>("label"));
+
+  std::ofstream(dir / "scenes/parts/panel.json") << R"([{"id":"label","components":[{"type":"Label","text":7}]}])";
+  engine::Engine fresh;
+  fresh.log().setEcho(false);
+  ASSERT_TRUE(fresh.content().loadDirectory(dir, fresh.assets(), error)) << error;
+  ASSERT_TRUE(fresh.content().buildTemplates(fresh.world(), error));
+  EXPECT_FALSE(fresh.content().validateAll(fresh.world(), error));
+  EXPECT_NE(error.find("scenes/parts/panel.json: object \"label\", Label.text: expected a string"), std::string::npos) << error;
   fs::remove_all(dir);
 }
 
