@@ -112,32 +112,57 @@ bool fieldPath(const Json& req, std::string& path, Json& reply) {
   return true;
 }
 
+// The static member a {"class": C, "field": F} request names, or null with `reply` set.
+const engine::StaticFieldInfo* staticOrFail(const Json& req, const std::string& name, std::string& owner, Json& reply) {
+  if (!req["class"].is_string()) return reply = DriverSession::fail("\"class\" must be a string"), nullptr;
+  const engine::TypeInfo* type = engine::ComponentRegistry::find(req["class"].get<std::string>());
+  if (!type) return reply = DriverSession::fail("no class \"" + req["class"].get<std::string>() + "\""), nullptr;
+  owner = type->name();
+  const engine::StaticFieldInfo* f = type->staticField(name);
+  if (!f) reply = DriverSession::fail(type->name() + " has no static member \"" + name + "\"");
+  return f;
+}
+
+// The component a request's selector and "component" name, or null with `reply` set.
+engine::Component* targetOrFail(DriverSession& s, const Json& req, Json& reply) {
+  engine::SceneObject* o = s.selectOrFail(req, reply);
+  return o ? s.componentOrFail(*o, req, reply) : nullptr;
+}
+
+const engine::FieldInfo* fieldOrFail(const engine::Component& c, const std::string& name, Json& reply) {
+  const engine::FieldInfo* f = c.type().field(name);
+  if (!f) reply = DriverSession::fail(c.type().name() + " has no field \"" + name + "\"");
+  return f;
+}
+
 Json getOp(DriverSession& s, const Json& req) {
   std::string path;
   Json reply;
   if (!fieldPath(req, path, reply)) return reply;
   const auto [name, rest] = engine::splitFieldPath(path);
+  Json value;
   if (req.contains("class")) {
-    if (!req["class"].is_string()) return DriverSession::fail("\"class\" must be a string");
-    const engine::TypeInfo* type = engine::ComponentRegistry::find(req["class"].get<std::string>());
-    if (!type) return DriverSession::fail("no class \"" + req["class"].get<std::string>() + "\"");
-    const engine::StaticFieldInfo* f = type->staticField(name);
-    if (!f) return DriverSession::fail(type->name() + " has no static member \"" + name + "\"");
-    Json value = f->encode(s.encoder()), out;
-    std::string err;
-    if (!rest.empty() && !engine::readJsonPath(value, rest, out, err)) return DriverSession::fail(path + ": " + err);
-    return DriverSession::ok({{"value", rest.empty() ? value : out}});
+    std::string owner;
+    const engine::StaticFieldInfo* f = staticOrFail(req, name, owner, reply);
+    if (!f) return reply;
+    value = f->encode(s.encoder());
+  } else {
+    engine::Component* c = targetOrFail(s, req, reply);
+    if (!c) return reply;
+    const engine::FieldInfo* f = fieldOrFail(*c, name, reply);
+    if (!f) return reply;
+    value = f->encode(static_cast<const engine::Component*>(c), s.encoder());
   }
-  engine::SceneObject* o = s.selectOrFail(req, reply);
-  if (!o) return reply;
-  engine::Component* c = s.componentOrFail(*o, req, reply);
-  if (!c) return reply;
-  const engine::FieldInfo* f = c->type().field(name);
-  if (!f) return DriverSession::fail(c->type().name() + " has no field \"" + name + "\"");
-  Json value = f->encode(static_cast<const engine::Component*>(c), s.encoder()), out;
+  Json out;
   std::string err;
   if (!rest.empty() && !engine::readJsonPath(value, rest, out, err)) return DriverSession::fail(path + ": " + err);
   return DriverSession::ok({{"value", rest.empty() ? value : out}});
+}
+
+// Writes `req["value"]` at `rest` inside the field's current value (the whole value when `rest` is empty).
+bool patched(const Json& current, const std::string& rest, const Json& req, Json& value, std::string& err) {
+  value = rest.empty() ? req["value"] : current;
+  return rest.empty() || engine::writeJsonPath(value, rest, req["value"], err);
 }
 
 Json setOp(DriverSession& s, const Json& req) {
@@ -147,25 +172,21 @@ Json setOp(DriverSession& s, const Json& req) {
   if (!req.contains("value")) return DriverSession::fail("set needs \"value\"");
   const auto [name, rest] = engine::splitFieldPath(path);
   std::string err;
+  Json value;
   if (req.contains("class")) {
-    if (!req["class"].is_string()) return DriverSession::fail("\"class\" must be a string");
-    const engine::TypeInfo* type = engine::ComponentRegistry::find(req["class"].get<std::string>());
-    if (!type) return DriverSession::fail("no class \"" + req["class"].get<std::string>() + "\"");
-    const engine::StaticFieldInfo* f = type->staticField(name);
-    if (!f) return DriverSession::fail(type->name() + " has no static member \"" + name + "\"");
-    Json value = rest.empty() ? req["value"] : f->encode(s.encoder());
-    if (!rest.empty() && !engine::writeJsonPath(value, rest, req["value"], err)) return DriverSession::fail(path + ": " + err);
-    if (!f->decode(value, s.decoder(), err)) return DriverSession::fail(type->name() + "." + path + ": " + err);
+    std::string owner;
+    const engine::StaticFieldInfo* f = staticOrFail(req, name, owner, reply);
+    if (!f) return reply;
+    if (!patched(f->encode(s.encoder()), rest, req, value, err)) return DriverSession::fail(path + ": " + err);
+    if (!f->decode(value, s.decoder(), err)) return DriverSession::fail(owner + "." + path + ": " + err);
     return DriverSession::ok();
   }
-  engine::SceneObject* o = s.selectOrFail(req, reply);
-  if (!o) return reply;
-  engine::Component* c = s.componentOrFail(*o, req, reply);
+  engine::Component* c = targetOrFail(s, req, reply);
   if (!c) return reply;
-  const engine::FieldInfo* f = c->type().field(name);
-  if (!f) return DriverSession::fail(c->type().name() + " has no field \"" + name + "\"");
-  Json value = rest.empty() ? req["value"] : f->encode(static_cast<const engine::Component*>(c), s.encoder());
-  if (!rest.empty() && !engine::writeJsonPath(value, rest, req["value"], err)) return DriverSession::fail(path + ": " + err);
+  const engine::FieldInfo* f = fieldOrFail(*c, name, reply);
+  if (!f) return reply;
+  if (!patched(f->encode(static_cast<const engine::Component*>(c), s.encoder()), rest, req, value, err))
+    return DriverSession::fail(path + ": " + err);
   if (!f->decode(static_cast<engine::Component*>(c), value, s.decoder(), err))
     return DriverSession::fail(c->type().name() + "." + path + ": " + err);
   return DriverSession::ok();
@@ -173,9 +194,7 @@ Json setOp(DriverSession& s, const Json& req) {
 
 Json callOp(DriverSession& s, const Json& req) {
   Json reply;
-  engine::SceneObject* o = s.selectOrFail(req, reply);
-  if (!o) return reply;
-  engine::Component* c = s.componentOrFail(*o, req, reply);
+  engine::Component* c = targetOrFail(s, req, reply);
   if (!c) return reply;
   if (!req.contains("method") || !req["method"].is_string()) return DriverSession::fail("call needs \"method\" (a string)");
   const std::string method = req["method"].get<std::string>();
@@ -207,9 +226,7 @@ Json activateOp(DriverSession& s, const Json& req) {
 
 Json enableOp(DriverSession& s, const Json& req) {
   Json reply;
-  engine::SceneObject* o = s.selectOrFail(req, reply);
-  if (!o) return reply;
-  engine::Component* c = s.componentOrFail(*o, req, reply);
+  engine::Component* c = targetOrFail(s, req, reply);
   if (!c) return reply;
   if (!req.contains("enabled") || !req["enabled"].is_boolean()) return DriverSession::fail("enable needs \"enabled\": true or false");
   c->setEnabled(req["enabled"].get<bool>());
