@@ -18,6 +18,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--levels", o.levels, "With --autoplay: number of attempts to play")->check(CLI::PositiveNumber);
   cli.add_flag("--stats", o.stats, "Print frame and spawn statistics at exit");
   cli.add_option("--screenshot", o.screenshot, "With --frames: write the last frame to this PNG");
+  cli.add_flag("--window", o.window, "With --driver: draw in a window, so the \"screenshot\" op works");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -26,7 +27,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     cli.exit(e);
     return 2;
   }
-  if (o.driver) o.headless = o.headless || o.screenshot.empty();
+  if (o.driver) o.headless = o.headless || (o.screenshot.empty() && !o.window);
   return std::nullopt;
 }
 

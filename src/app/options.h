@@ -19,6 +19,7 @@ struct Options {
   std::optional<int> levels;        // autoplay: stop after this many attempts
   bool stats = false;
   std::string screenshot;           // with --frames: PNG of the last frame
+  bool window = false;              // with --driver: draw in a window (screenshots) instead of headless
 };
 
 // Parses argv; on a bad command line prints the problem and returns the exit status to use.

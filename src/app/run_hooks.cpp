@@ -1,26 +1,83 @@
 #include "app/run_hooks.h"
 
+#include <chrono>
 #include <cstdio>
+#include <optional>
 
+#include "app/autoplay.h"
+#include "app/belt_watch.h"
 #include "engine/engine.h"
 
 namespace app {
 
-RunHooks::RunHooks(engine::Engine& engine, const Options& options) : engine_(engine), options_(options) {}
+// What --stats and --autoplay keep between frames.
+struct RunHooks::State {
+  explicit State(engine::Engine& e) : watch(e) {}
+  BeltWatch watch;
+  std::optional<Autoplay> bot;
+  // Wall time of the frames measured: from the end of the first frame to the
+  // end of the last, leaving out frames in which a scene was loaded.
+  std::chrono::steady_clock::time_point last;
+  bool measuring = false;
+  const engine::Scene* scene = nullptr;
+  double wallSeconds = 0;
+  long measuredFrames = 0;
+};
+
+RunHooks::RunHooks(engine::Engine& engine, const Options& options) : engine_(engine), options_(options) {
+  // Only the driver reads the recorded platform calls; elsewhere the list
+  // would grow for as long as the game runs.
+  if (!options.driver) engine.recorder().setKeeping(false);
+  if (!options.autoplay && !options.stats) return;
+  state_ = std::make_unique<State>(engine);
+  if (options.autoplay) {
+    // The bot plays on a scratch store unless one is named, so the player's
+    // progress is untouched and a seeded run repeats exactly.
+    if (options.prefsFile.empty()) engine.setPrefs(engine::Prefs::inMemory());
+    AutoplaySettings s;
+    s.seed = options.seed;
+    s.attempts = options.levels.value_or(1);
+    state_->bot.emplace(engine, state_->watch, s);
+  }
+}
+
 RunHooks::~RunHooks() = default;
 
 long RunHooks::defaultFrameLimit(bool windowed) const {
-  if (windowed) return -1;
+  if (windowed || options_.autoplay) return -1;
   // The headless demo: a minute of play at the fixed frame time.
   return static_cast<long>(60.f / options_.frameSeconds);
 }
 
-void RunHooks::afterFrame() {}
+void RunHooks::afterFrame() {
+  if (!state_) return;
+  State& s = *state_;
+  const auto now = std::chrono::steady_clock::now();
+  const engine::Scene* scene = engine_.activeScene();
+  if (s.measuring && scene == s.scene) {
+    s.wallSeconds += std::chrono::duration<double>(now - s.last).count();
+    ++s.measuredFrames;
+  }
+  s.measuring = true;
+  s.scene = scene;
+  s.watch.observe();
+  if (s.bot) s.bot->afterFrame();
+  s.last = now;
+}
 
-bool RunHooks::finished() const { return false; }
+bool RunHooks::finished() const { return state_ && state_->bot && state_->bot->finished(); }
 
 void RunHooks::atExit(long frames, double wallSeconds) {
-  if (!options_.stats && options_.frames) return;
+  if (state_ && state_->bot) state_->bot->atExit();
+  if (options_.stats && state_) {
+    const State& s = *state_;
+    const BeltWatch::Totals& t = s.watch.totals();
+    const double fps = s.wallSeconds > 0 ? static_cast<double>(s.measuredFrames) / s.wallSeconds : 0;
+    std::fprintf(stderr, "frames=%ld wall_s=%.4f fps=%.0f spawns=%ld smashes=%ld created=%ld peak_active=%ld\n", frames,
+                 s.wallSeconds, fps, t.spawns, t.smashes, t.created, t.peakActive);
+    return;
+  }
+  if (options_.frames || options_.autoplay) return;
   const engine::Scene* scene = engine_.activeScene();
   std::fprintf(stderr, "smashbelt: %ld frames, %.1f s of game time, scene \"%s\", %.3f s wall\n", frames,
                engine_.time().time, scene ? scene->name.c_str() : "-", wallSeconds);

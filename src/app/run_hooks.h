@@ -1,6 +1,8 @@
 #pragma once
 // What a run does around the frame loop besides stepping: the autoplay bot,
 // statistics and the headless demo's summary. Subsystems extend it.
+#include <memory>
+
 #include "app/options.h"
 
 namespace engine {
@@ -20,8 +22,10 @@ class RunHooks {
   void atExit(long frames, double wallSeconds);
 
  private:
+  struct State;
   engine::Engine& engine_;
   const Options& options_;
+  std::unique_ptr<State> state_;  // only for --stats and --autoplay
 };
 
 }  // namespace app

@@ -36,6 +36,7 @@ void App::quit() {
 }
 
 void App::vibrate() {
+  if (!vibrationEnabled_) return;
   engine_.recorder().record(engine_.time().frameCount, "vibrate");
   engine_.backend().vibrate(0.25f);
 }

@@ -19,8 +19,13 @@ class App {
   bool quitRequested() const { return quit_; }
   const std::string& productName() const { return productName_; }
   void setProductName(std::string name) { productName_ = std::move(name); }
-  // The platform's single default vibration; recorded as "vibrate".
+  // The platform's single default vibration; recorded as "vibrate". While
+  // the player's vibration switch is off it does nothing and records nothing.
   void vibrate();
+  // The player's vibration switch, on at launch; the game sets it from its
+  // stored setting. Kept by the engine, so it outlives scene loads.
+  void setVibrationEnabled(bool on) { vibrationEnabled_ = on; }
+  bool vibrationEnabled() const { return vibrationEnabled_; }
 
   // Local wall-clock time in 100 ns ticks since 0001-01-01 00:00 (local time).
   std::int64_t localTicks() const;
@@ -33,6 +38,7 @@ class App {
  private:
   Engine& engine_;
   bool quit_ = false;
+  bool vibrationEnabled_ = true;
   std::string productName_ = "smashbelt";
   std::int64_t clockOffsetTicks_ = 0;
 };

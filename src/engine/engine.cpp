@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/ui_events.h"
+
 namespace engine {
 namespace {
 Engine* gCurrent = nullptr;
@@ -134,6 +136,8 @@ void Engine::runFrame(float realSeconds) {
   input_.backDownThisFrame = s.backPressed;
   input_.pointerPosition = s.pointerPosition;
   input_.pointerInside = s.pointerInside;
+  // Interface events see this frame's input before anything else does.
+  UiEvents::of(*this).update();
 
   // 2. scene loads
   applyPendingLoad();
@@ -147,7 +151,8 @@ void Engine::runFrame(float realSeconds) {
   while (time_.fixedAccumulator + 1e-6 >= time_.fixedDeltaTime) {
     time_.fixedAccumulator -= time_.fixedDeltaTime;
     world_->physicsTickAll();
-    for (auto& sys : systems_) sys->fixedStep(time_.fixedDeltaTime);
+    // By index: a step may create a system lazily (push_back).
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(time_.fixedDeltaTime);
   }
 
   // 5. tick
@@ -156,7 +161,7 @@ void Engine::runFrame(float realSeconds) {
   // 6. delayed calls, routines, tweens
   scheduler_.runDue(time_.time, log_);
   routines_.runDue(time_.time, time_.frameCount);
-  for (auto& sys : systems_) sys->lateStep(time_.deltaTime);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->lateStep(time_.deltaTime);
 
   // 7. destroyed objects leave, then render
   world_->flushDestroyed();

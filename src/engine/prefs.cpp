@@ -293,16 +293,42 @@ fs::path Prefs::defaultFile() {
 }
 
 int Prefs::getInt(const std::string& key, int defaultValue) const {
+  if (const Write* w = gathered(key)) return w->kind == Write::Kind::Int ? w->intValue : defaultValue;
   const auto found = ints_.find(key);
   return found != ints_.end() ? found->second : defaultValue;
 }
 
 std::string Prefs::getString(const std::string& key, const std::string& defaultValue) const {
+  if (const Write* w = gathered(key)) return w->kind == Write::Kind::String ? w->stringValue : defaultValue;
   const auto found = strings_.find(key);
   return found != strings_.end() ? found->second : defaultValue;
 }
 
-bool Prefs::hasKey(const std::string& key) const { return ints_.count(key) != 0 || strings_.count(key) != 0; }
+bool Prefs::hasKey(const std::string& key) const {
+  if (const Write* w = gathered(key)) return w->kind != Write::Kind::Delete;
+  return ints_.count(key) != 0 || strings_.count(key) != 0;
+}
+
+const Prefs::Write* Prefs::gathered(const std::string& key) const {
+  if (!batch_) return nullptr;
+  for (auto it = batch_->rbegin(); it != batch_->rend(); ++it)
+    if (it->key == key) return &*it;
+  return nullptr;
+}
+
+Prefs::Batch::Batch(Prefs& prefs) : prefs_(prefs), isOuter_(!prefs.batch_) {
+  if (isOuter_) prefs_.batch_.emplace();
+}
+
+Prefs::Batch::~Batch() { commit(); }
+
+bool Prefs::Batch::commit() {
+  if (isDone_ || !isOuter_) return isDone_ = true, true;
+  isDone_ = true;
+  std::vector<Write> writes = std::move(*prefs_.batch_);
+  prefs_.batch_.reset();
+  return prefs_.apply(writes);
+}
 
 bool Prefs::setInt(const std::string& key, int value) { return apply({{key, Write::Kind::Int, value}}); }
 
@@ -313,6 +339,10 @@ bool Prefs::setString(const std::string& key, const std::string& value) {
 bool Prefs::deleteKey(const std::string& key) { return apply({{key, Write::Kind::Delete}}); }
 
 bool Prefs::apply(const std::vector<Write>& writes) {
+  if (batch_) {
+    batch_->insert(batch_->end(), writes.begin(), writes.end());
+    return true;
+  }
   if (writes.empty()) return true;
   const std::string what = writes.size() == 1 ? "write of " + quoted(writes.front().key)
                                               : "batch of " + std::to_string(writes.size()) + " writes";

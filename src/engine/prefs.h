@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,26 @@ class Prefs {
   // All writes in one transaction, in order (a later write to a key wins): all land or none.
   bool apply(const std::vector<Write>& writes);
 
+  // Gathers the writes made through setInt/setString/deleteKey while it lives (by any code,
+  // e.g. several game properties) and applies them as one apply() at commit() or when it ends,
+  // so a kill in between leaves all of them or none. Reads meanwhile see the gathered values;
+  // the file and the store's maps see them only once committed. A batch opened while another is
+  // open joins it: the outermost one commits. Writes made during the batch report true; commit()
+  // tells whether they landed.
+  class Batch {
+   public:
+    explicit Batch(Prefs& prefs);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    bool commit();
+
+   private:
+    Prefs& prefs_;
+    bool isOuter_;
+    bool isDone_ = false;
+  };
+
   const std::map<std::string, int>& ints() const { return ints_; }
   const std::map<std::string, std::string>& strings() const { return strings_; }
   const std::filesystem::path& file() const { return file_; }  // empty for inMemory()
@@ -61,6 +82,8 @@ class Prefs {
   Prefs(std::filesystem::path file, Reporter report);
   void tell(const std::string& line) const;
   void applyToMemory(const Write& write);
+  // The latest gathered write to `key` while a batch is open, else null.
+  const Write* gathered(const std::string& key) const;
 
   std::filesystem::path file_;
   Reporter report_;
@@ -68,6 +91,7 @@ class Prefs {
   bool isFileLost_ = false;                 // open() could not use the file: writes are not saved
   std::map<std::string, int> ints_;
   std::map<std::string, std::string> strings_;
+  std::optional<std::vector<Write>> batch_;  // set while a Batch is open
 };
 
 }  // namespace engine

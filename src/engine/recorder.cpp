@@ -3,6 +3,7 @@
 namespace engine {
 
 void Recorder::record(std::int64_t frame, std::string kind, nlohmann::json fields) {
+  if (!keeping_) return;
   events_.push_back({frame, std::move(kind), std::move(fields)});
 }
 

@@ -21,9 +21,14 @@ class Recorder {
   const std::vector<RecordedEvent>& events() const { return events_; }
   // Events of one kind since an index, for tests.
   std::vector<RecordedEvent> ofKind(std::string_view kind, std::size_t since = 0) const;
+  // Off: calls are dropped, not kept. For long runs that no driver reads,
+  // where the list would only grow.
+  void setKeeping(bool keep) { keeping_ = keep; }
+  bool isKeeping() const { return keeping_; }
 
  private:
   std::vector<RecordedEvent> events_;
+  bool keeping_ = true;
 };
 
 }  // namespace engine

@@ -381,8 +381,13 @@ class TypeInfo {
     if constexpr (!std::is_abstract_v<D>) info.factory_ = [] { return std::unique_ptr<Component>(new D()); };
     TypeBuilder<D> b(info);
     D::describe(b);
+    info.ticks_ = D::sbTicks();
+    info.physicsTicks_ = D::sbPhysicsTicks();
     return info;
   }
+  // False when the class keeps the empty tick / physicsTick of Component.
+  bool ticks() const { return ticks_; }
+  bool physicsTicks() const { return physicsTicks_; }
 
  private:
   template <class D>
@@ -392,6 +397,8 @@ class TypeInfo {
   std::vector<MethodInfo> methods_;
   std::vector<StaticFieldInfo> statics_;
   std::function<std::unique_ptr<Component>()> factory_;
+  bool ticks_ = true;
+  bool physicsTicks_ = true;
 };
 
 template <class D>
@@ -493,6 +500,14 @@ std::pair<std::string, std::string> splitFieldPath(std::string_view path);
   static const ::engine::TypeInfo& staticType();                                 \
   const ::engine::TypeInfo& type() const override { return staticType(); }       \
   static void describe(::engine::TypeBuilder<T>& t);                             \
+  /* Whether the class (or a base) overrides the per-frame hooks; the frame */   \
+  /* loop only visits components that do. */                                     \
+  static constexpr bool sbTicks() {                                              \
+    return !std::is_same_v<decltype(&T::tick), void (::engine::Component::*)()>; \
+  }                                                                              \
+  static constexpr bool sbPhysicsTicks() {                                       \
+    return !std::is_same_v<decltype(&T::physicsTick), void (::engine::Component::*)()>; \
+  }                                                                              \
                                                                                  \
  private:
 

@@ -145,7 +145,27 @@ void Light::describe(TypeBuilder<Light>& t) {
 }
 SB_REGISTER_COMPONENT(Light)
 
+void RenderTexture::describe(RecordBuilder<RenderTexture>& r) {
+  r.field("name", &RenderTexture::name)
+      .field("width", &RenderTexture::width)
+      .field("height", &RenderTexture::height)
+      .field("depthBits", &RenderTexture::depthBits);
+}
+
 void ShaderGlobals::describe(TypeBuilder<ShaderGlobals>&) {}
 SB_REGISTER_COMPONENT(ShaderGlobals)
+
+void ShaderGlobals::SetGlobalTexture(const std::string& inputName, const RenderTexture& texture) {
+  textures[inputName] = texture;
+}
+
+ShaderGlobals& ShaderGlobals::findOrAdd(SceneObject& host) {
+  ShaderGlobals* found = nullptr;
+  host.world().forEachObject([&](SceneObject& o) {
+    found = o.getComponent<ShaderGlobals>();
+    return found == nullptr;
+  });
+  return found ? *found : host.addComponent<ShaderGlobals>();
+}
 
 }  // namespace engine

@@ -136,9 +136,25 @@ class Light : public Component {
   float ambient = 0.35f;  // fraction of light that reaches faces turned away
 };
 
+// An offscreen picture a camera draws into (Camera::targetTexture names it);
+// backends allocate it by name and size.
+struct RenderTexture {
+  std::string name;
+  int width = 0;
+  int height = 0;
+  int depthBits = 0;
+  static void describe(RecordBuilder<RenderTexture>& r);
+};
+
 // Global shader inputs published by components ("_CameraNormalsTexture").
 class ShaderGlobals : public Component {
   SB_COMPONENT(ShaderGlobals)
+ public:
+  std::map<std::string, RenderTexture> textures;  // by shader input name
+  void SetGlobalTexture(const std::string& inputName, const RenderTexture& texture);
+  // The first ShaderGlobals in the loaded scenes; when there is none, one is
+  // added to `host`, so publishing never fails.
+  static ShaderGlobals& findOrAdd(SceneObject& host);
 };
 
 template <>

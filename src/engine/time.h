@@ -2,7 +2,9 @@
 // Game time and the frame order.
 //
 // Every frame (Engine::runFrame) runs these steps, in this order:
-//   1. input is sampled (pointer held / released this frame, back key);
+//   1. input is sampled (pointer held / released this frame, back key), then
+//      the interface events run (engine/ui_events.h: button clicks, toggles,
+//      sliders, pointer enter / exit / click);
 //   2. scene loads requested during the previous frame take effect: the old
 //      scene is destroyed with all its delayed calls and routines, survivors
 //      are kept, the new scene's objects are created and enabled;

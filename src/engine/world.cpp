@@ -178,6 +178,8 @@ void World::attachComponent(SceneObject& object, std::unique_ptr<Component> comp
   c->object_ = &object;
   object.components_.push_back(std::move(component));
   components_.push_back(c);
+  if (c->type().ticks()) tickers_.push_back(c);
+  if (c->type().physicsTicks()) physicsTickers_.push_back(c);
   if (object.activeInHierarchy_) {
     c->awoken_ = true;
     c->created();
@@ -293,6 +295,8 @@ SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent
       raw->object_ = &dst;
       dst.components_.push_back(std::move(copy));
       components_.push_back(raw);
+      if (raw->type().ticks()) tickers_.push_back(raw);
+      if (raw->type().physicsTicks()) physicsTickers_.push_back(raw);
     }
   }
   for (SceneObject* src : source) {
@@ -375,6 +379,8 @@ void World::purgeDoomed() {
   // One pass over the lists for the whole batch: scene unloads destroy thousands.
   auto dead = [](const Component* c) { return c && c->dead_; };
   std::replace_if(components_.begin(), components_.end(), dead, nullptr);
+  std::replace_if(tickers_.begin(), tickers_.end(), dead, nullptr);
+  std::replace_if(physicsTickers_.begin(), physicsTickers_.end(), dead, nullptr);
   std::replace_if(startQueue_.begin(), startQueue_.end(), dead, nullptr);
   holes_ = true;
   for (std::uint64_t uid : doomed_) objects_.erase(uid);
@@ -425,17 +431,17 @@ void World::runStarts() {
 }
 
 void World::tickAll() {
-  const std::size_t n = components_.size();
+  const std::size_t n = tickers_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = tickers_[i];
     if (c && c->started_ && c->live_ && !c->object_->destroyPending_) c->tick();
   }
 }
 
 void World::physicsTickAll() {
-  const std::size_t n = components_.size();
+  const std::size_t n = physicsTickers_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = physicsTickers_[i];
     if (c && c->started_ && c->live_ && !c->object_->destroyPending_) c->physicsTick();
   }
 }
@@ -453,6 +459,8 @@ void World::flushDestroyed() {
 void World::compactLists() {
   if (!holes_) return;
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  tickers_.erase(std::remove(tickers_.begin(), tickers_.end(), nullptr), tickers_.end());
+  physicsTickers_.erase(std::remove(physicsTickers_.begin(), physicsTickers_.end(), nullptr), physicsTickers_.end());
   holes_ = false;
 }
 

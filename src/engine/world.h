@@ -102,6 +102,10 @@ class World {
   std::unique_ptr<Scene> survivors_;
   std::unique_ptr<Scene> prototypes_;
   std::vector<Component*> components_;  // creation order; null holes are compacted
+  // The same order, only classes that override tick / physicsTick: most
+  // components (renderers, colliders, widgets) never need a visit.
+  std::vector<Component*> tickers_;
+  std::vector<Component*> physicsTickers_;
   std::vector<Component*> startQueue_;
   std::vector<std::uint64_t> destroyQueue_;  // uids: an entry may die with an earlier tree
   std::vector<std::uint64_t> doomed_;

@@ -1,8 +1,240 @@
 #include "puzzle/_CardGameManager.h"
 
-engine::Ref<_CardGameManager> _CardGameManager::Instance;
+#include <cstdio>
 
-void _CardGameManager::describe(engine::TypeBuilder<_CardGameManager>& t) { t.field("cardLeft", &_CardGameManager::cardLeft); }
+#include "engine/engine.h"
+
+engine::Ref<_CardGameManager> _CardGameManager::Instance;
+int _CardGameManager::gameSize = 3;
+
+void _CardGameManager::describe(engine::TypeBuilder<_CardGameManager>& t) {
+  t.field("cardTemplate", &_CardGameManager::cardTemplate)
+      .field("cardList", &_CardGameManager::cardList)
+      .field("cardBack", &_CardGameManager::cardBack)
+      .field("sprites", &_CardGameManager::sprites)
+      .field("cards", &_CardGameManager::cards)
+      .field("panel", &_CardGameManager::panel)
+      .field("info", &_CardGameManager::info)
+      .field("sizeLabel", &_CardGameManager::sizeLabel)
+      .field("sizeSlider", &_CardGameManager::sizeSlider)
+      .field("timeLabel", &_CardGameManager::timeLabel)
+      .field("time", &_CardGameManager::time)
+      .field("spriteSelected", &_CardGameManager::spriteSelected)
+      .field("cardSelected", &_CardGameManager::cardSelected)
+      .field("cardLeft", &_CardGameManager::cardLeft)
+      .field("gameStart", &_CardGameManager::gameStart)
+      .field("ClaimButton", &_CardGameManager::ClaimButton)
+      .field("timer", &_CardGameManager::timer)
+      .method("StartCardGame", &_CardGameManager::StartCardGame)
+      .method("SetGameSize", &_CardGameManager::SetGameSize)
+      .method("canClick", &_CardGameManager::canClick)
+      .method("cardClicked", &_CardGameManager::cardClicked)
+      .method("GiveUp", &_CardGameManager::GiveUp)
+      .method("DisplayInfo", &_CardGameManager::DisplayInfo)
+      .method("InvokeStart", &_CardGameManager::InvokeStart)
+      .method("CheckGameWin", &_CardGameManager::CheckGameWin)
+      .method("EndGame", &_CardGameManager::EndGame)
+      .staticField("gameSize", &_CardGameManager::gameSize)
+      .staticField("Instance", &_CardGameManager::Instance);
+}
 SB_REGISTER_COMPONENT(_CardGameManager)
 
 void _CardGameManager::created() { Instance.reset(this); }
+
+// The panel opens with its scene object, so the first game starts half a
+// second after the panel first shows; showing it again starts nothing.
+void _CardGameManager::started() { callLater("InvokeStart", kStartDelaySeconds); }
+
+void _CardGameManager::tick() {
+  if (!gameStart) return;
+  time += engine().time().deltaTime;
+  if (engine::Label* label = timeLabel.get()) label->text = ClockText(time);
+}
+
+std::string _CardGameManager::ClockText(float seconds) {
+  // Upper-case exponent and two exponent digits, as the platform's default float text writes them.
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%.7G", static_cast<double>(seconds));
+  return std::string("Time: ") + digits + "s";
+}
+
+std::string _CardGameManager::missingWiring() const {
+  const engine::SceneObject* tmpl = cardTemplate.get();
+  if (!tmpl) return "cardTemplate is not set";
+  if (!tmpl->getComponent<_Card>()) return "cardTemplate \"" + tmpl->name() + "\" carries no _Card";
+  if (!cardList) return "cardList is not set";
+  if (!panel) return "panel is not set";
+  if (!panel->getComponent<engine::RectTransform>()) return "panel \"" + panel->name() + "\" has no RectTransform";
+  if (sprites.empty()) return "sprites is empty (a game needs at least one face picture)";
+  if (gameSize < 2) return "gameSize is " + std::to_string(gameSize) + " (a grid needs a side of 2 or more)";
+  if (gameSize > kLargestSide)
+    return "gameSize is " + std::to_string(gameSize) + " (sides above " + std::to_string(kLargestSide) + " are refused)";
+  return {};
+}
+
+void _CardGameManager::StartCardGame() {
+  if (gameStart) return;
+  if (const std::string missing = missingWiring(); !missing.empty()) {
+    engine().log().write("_CardGameManager on \"" + object().name() + "\": no game started: " + missing);
+    return;
+  }
+  gameStart = true;
+  panel->setActive(true);
+  if (engine::SceneObject* instructions = info.get()) instructions->setActive(false);
+  SetGamePanel();
+  spriteSelected = -1;
+  cardSelected = -1;
+  cardLeft = static_cast<int>(cards.size());
+  SpriteCardAllocation();
+  startRoutine(HideFace());
+  time = 0;
+}
+
+void _CardGameManager::SetGamePanel() {
+  if (!missingWiring().empty()) return;  // StartCardGame has reported it
+  const int n = gameSize;
+  const int odd = n % 2;
+  cards.assign(static_cast<std::size_t>(n * n - odd), {});
+
+  engine::World& world = engine().world();
+  engine::SceneObject& list = *cardList;
+  // Destruction lands at the end of the frame, so the list is stable while we walk it.
+  for (engine::Transform* child : std::vector<engine::Transform*>(list.transform().children()))
+    world.destroy(child->object());
+
+  const auto* rect = panel->getComponent<engine::RectTransform>();
+  const float nf = static_cast<float>(n);
+  const float w = rect->width() / nf;
+  const float h = rect->height() / nf;
+  const float half = static_cast<float>(n / 2);
+  const float x0 = (odd ? 0.f : w / 2) - w * half;
+  const float y0 = (odd ? 0.f : h / 2) - h * half;
+  const float scale = 3.f / nf;
+
+  for (int i = 0; i < n; ++i) {
+    const float y = y0 + static_cast<float>(i) * h;
+    for (int j = 0; j < n; ++j) {
+      const float x = x0 + static_cast<float>(j) * w;
+      if (odd && i == n - 1 && j == n - 1) {
+        const int centre = (n / 2) * n + n / 2;
+        cards[static_cast<std::size_t>(centre)]->transform().setLocalPosition({x, y, 0});
+        continue;
+      }
+      engine::SceneObject& copy = world.instantiate(*cardTemplate, &list);
+      // Dealt cards share the template's name; the driver tells them apart by sibling index.
+      copy.setName(cardTemplate->name());
+      const int index = j + i * n;
+      _Card* card = copy.getComponent<_Card>();
+      cards[static_cast<std::size_t>(index)] = card;
+      card->id = index;
+      copy.transform().setLocalScale({scale, scale, 0});
+      copy.transform().setLocalPosition({x, y, 0});
+    }
+  }
+}
+
+void _CardGameManager::SpriteCardAllocation() {
+  engine::Random& random = engine().random();
+  const int cardCount = static_cast<int>(cards.size());
+  const int pairCount = cardCount / 2;
+  const int pictureCount = static_cast<int>(sprites.size());
+  for (const engine::Ref<_Card>& ref : cards)
+    if (!ref) return;  // no grid was built
+  if (pictureCount == 0) return;
+
+  // The walk down the earlier pairs avoids most repeats, not all: a picture
+  // bumped past an earlier pair is never compared with it again.
+  std::vector<int> pictures(static_cast<std::size_t>(pairCount));
+  for (int k = 0; k < pairCount; ++k) {
+    int v = random.range(0, pictureCount - 1);
+    for (int m = k; m >= 1; --m)
+      if (pictures[static_cast<std::size_t>(m - 1)] == v) v = (v + 1) % pictureCount;
+    pictures[static_cast<std::size_t>(k)] = v;
+  }
+
+  for (const engine::Ref<_Card>& ref : cards) {
+    _Card& card = *ref;
+    card.Active();
+    card.SpriteID(-1);
+    card.ResetRotation();
+  }
+
+  for (int k = 0; k < pairCount; ++k)
+    for (int twice = 0; twice < 2; ++twice) {
+      int c = random.range(0, cardCount - 1);
+      while (cards[static_cast<std::size_t>(c)]->spriteID != -1) c = (c + 1) % cardCount;
+      cards[static_cast<std::size_t>(c)]->SpriteID(pictures[static_cast<std::size_t>(k)]);
+    }
+}
+
+engine::Routine _CardGameManager::HideFace() {
+  co_await engine::seconds(kFaceShowSeconds);
+  for (const engine::Ref<_Card>& ref : std::vector<engine::Ref<_Card>>(cards))
+    if (_Card* card = ref.get()) card->Flip();
+  co_await engine::seconds(kAfterHideSeconds);
+}
+
+const engine::Sprite* _CardGameManager::GetSprite(int spriteId) const {
+  if (spriteId < 0 || spriteId >= static_cast<int>(sprites.size())) {
+    engine().log().write("_CardGameManager.GetSprite: no picture " + std::to_string(spriteId) + " (there are " +
+                         std::to_string(sprites.size()) + ")");
+    return nullptr;
+  }
+  return sprites[static_cast<std::size_t>(spriteId)];
+}
+
+void _CardGameManager::cardClicked(int spriteId, int cardId) {
+  if (spriteSelected == -1) {
+    spriteSelected = spriteId;
+    cardSelected = cardId;
+    return;
+  }
+  auto cardAt = [this](int index) -> _Card* {
+    if (index < 0 || index >= static_cast<int>(cards.size())) return nullptr;
+    return cards[static_cast<std::size_t>(index)].get();
+  };
+  _Card* first = cardAt(cardSelected);
+  _Card* second = cardAt(cardId);
+  if (!first || !second) {
+    engine().log().write("_CardGameManager.cardClicked: no card " + std::to_string(first ? cardId : cardSelected) +
+                         " in this game");
+  } else if (spriteId == spriteSelected) {
+    first->Inactive();
+    second->Inactive();
+    cardLeft -= 2;
+    CheckGameWin();
+  } else {
+    first->Flip();
+    second->Flip();
+  }
+  spriteSelected = -1;
+  cardSelected = -1;
+}
+
+void _CardGameManager::CheckGameWin() {
+  if (cardLeft != 0) return;
+  if (engine::SceneObject* t = timer.get()) t->setActive(false);
+  if (engine::SceneObject* claim = ClaimButton.get()) claim->setActive(true);
+  EndGame();
+}
+
+void _CardGameManager::EndGame() {
+  gameStart = false;
+  if (engine::SceneObject* p = panel.get()) p->setActive(false);
+}
+
+void _CardGameManager::SetGameSize() {
+  engine::Slider* slider = sizeSlider.get();
+  if (!slider) {
+    engine().log().write("_CardGameManager.SetGameSize: sizeSlider is not set");
+    return;
+  }
+  // The conversion truncates toward zero, as the size rule asks.
+  gameSize = static_cast<int>(slider->value());
+  if (engine::Label* label = sizeLabel.get())
+    label->text = std::to_string(gameSize) + " X " + std::to_string(gameSize);
+}
+
+void _CardGameManager::DisplayInfo(bool i) {
+  if (engine::SceneObject* instructions = info.get()) instructions->setActive(i);
+}

@@ -1,0 +1,272 @@
+#include "app/autoplay.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "audio/SoundManager.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "engine/ui.h"
+#include "flow/UIManager.h"
+#include "gameplay/BeltAnim.h"
+#include "gameplay/GamePlayManager.h"
+#include "state/GameManager.h"
+
+namespace app {
+namespace {
+
+// The hammer needs about this long to clear the belt once the finger lifts
+// (the swing fades out in 0.08 s at speed 1); hazards are judged that much early.
+constexpr float kLiftSeconds = 0.12f;
+// Room kept between a hazard and the hammer's edge, in world units.
+constexpr float kMargin = 0.3f;
+// After play stops without a flow to decide the level, give up this long after the box.
+constexpr double kUndecidedSeconds = 10;
+
+engine::Button* activeButtonUnder(engine::SceneObject& root, const std::string& name = "") {
+  engine::Button* found = nullptr;
+  std::vector<engine::SceneObject*> stack{&root};
+  while (!stack.empty() && !found) {
+    engine::SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeInHierarchy()) continue;
+    if (name.empty() || o->name() == name)
+      if (auto* b = o->getComponent<engine::Button>(); b && b->isEnabled() && b->IsInteractable()) found = b;
+    for (engine::Transform* c : o->transform().children()) stack.push_back(&c->object());
+  }
+  return found;
+}
+
+}  // namespace
+
+std::string Attempt::line() const {
+  char buf[256];
+  std::snprintf(buf, sizeof buf, "autoplay: level %d %s%s, score %d/%d, items %ld, %.1f s (smashes %ld, coin pots %ld, stuns %ld)",
+                level, won ? "won " : "lost: ", how.c_str(), score, target, items, seconds, smashes, coinPots, stuns);
+  return buf;
+}
+
+Autoplay::Autoplay(engine::Engine& engine, BeltWatch& watch, AutoplaySettings settings)
+    : engine_(engine), watch_(watch), settings_(settings), rng_(settings.seed ^ 0x9e3779b97f4a7c15ull) {}
+
+double Autoplay::now() const { return engine_.time().time; }
+
+void Autoplay::setPointer(bool held) {
+  if (held == pointerHeld_) return;
+  pointerHeld_ = held;
+  engine_.backend().scriptPointer(held);
+}
+
+void Autoplay::afterFrame() {
+  if (finished_) return;
+  switch (phase_) {
+    case Phase::WaitScene: waitForScene(); break;
+    case Phase::Menu:
+      if (now() - phaseSince_ >= settings_.menuSeconds) pressStart();
+      break;
+    case Phase::Playing: play(); break;
+    case Phase::After: afterPlay(); break;
+  }
+}
+
+void Autoplay::waitForScene() {
+  GamePlayManager* g = watch_.spawner();
+  if (g && g != lastPlayed_.get() && g->object().activeInHierarchy()) {
+    phase_ = Phase::Menu;
+    phaseSince_ = now();
+    return;
+  }
+  if (now() - phaseSince_ > settings_.sceneWaitSeconds) {
+    engine_.loadScene("menu");
+    phaseSince_ = now();
+  }
+}
+
+void Autoplay::pressStart() {
+  GamePlayManager* g = watch_.spawner();
+  if (!g) {
+    phase_ = Phase::WaitScene;
+    phaseSince_ = now();
+    return;
+  }
+  engine::Button* start = nullptr;
+  for (engine::SceneObject* root : engine_.world().pathRoots())
+    if (!start) start = activeButtonUnder(*root, "Start");
+  if (start) start->click();
+  if (!g->gamestarted) {
+    // No flow to press yet: start the level the way its Start button will.
+    if (!reportedNoFlow_ && settings_.print)
+      std::fprintf(stderr, "autoplay: no Start button in the play scene; starting the level directly\n");
+    reportedNoFlow_ = true;
+    if (SoundManager* s = SoundManager::instance.get()) {
+      s->StopMusic();
+      s->PlayMusic(g->IngameMusic, 1.0f);
+    }
+    engine_.world().forEachObject([](engine::SceneObject& o) {
+      if (auto* belt = o.getComponent<BeltAnim>()) belt->setEnabled(true);
+      return true;
+    });
+    g->gamestarted = true;
+    g->IntialiseObj();
+  }
+  beginAttempt();
+}
+
+void Autoplay::beginAttempt() {
+  GamePlayManager* g = watch_.spawner();
+  playing_.reset(g);
+  current_ = {};
+  current_.level = GameManager::CurrentLevel() + 1;
+  current_.target = g->CurrentLevelRecord().TargetScore;
+  atStart_ = watch_.totals();
+  startedAt_ = now();
+  checkerReachedAt_ = -1;
+  obstacleHit_ = false;
+  wasStunned_ = false;
+  judged_.clear();
+  seenHazards_.clear();
+  obstacleHitsSeen_ = watch_.totals().obstacleHits;
+  plans_.clear();
+  planned_ = false;
+  smasher_.reset();
+  engine_.world().forEachObject([&](engine::SceneObject& o) {
+    if (o.activeInHierarchy() && o.compareTag("Smasher")) {
+      smasher_.reset(&o);
+      return false;
+    }
+    return true;
+  });
+  // How wide the hammer strikes, as seen on screen.
+  smasherHalfWidth_ = 0.7f;
+  if (const engine::SceneObject* smasher = smasher_.get())
+    if (const auto* box = smasher->getComponent<engine::BoxCollider>())
+      smasherHalfWidth_ = std::fabs(box->size.x * smasher->transform().lossyScale().x) * 0.5f;
+  phase_ = Phase::Playing;
+}
+
+bool Autoplay::overlooks(std::size_t index) {
+  if (judged_.size() <= index) judged_.resize(watch_.items().size(), 0);
+  if (judged_[index] == 0) {
+    const double draw = static_cast<double>(rng_() >> 11) / static_cast<double>(1ull << 53);
+    judged_[index] = draw < settings_.slipChance ? 2 : 1;
+  }
+  return judged_[index] == 2;
+}
+
+bool Autoplay::dangerAhead(double lookAhead) {
+  const auto& items = watch_.items();
+  if (judged_.size() < items.size()) judged_.resize(items.size(), 0);
+  // A copy that comes out again is a new hazard to notice.
+  for (std::size_t i : seenHazards_)
+    if (!items[i].out) judged_[i] = 0;
+  seenHazards_ = watch_.hazardsOut();
+  if (seenHazards_.empty()) return false;
+  const engine::SceneObject* smasher = smasher_.get();
+  if (!smasher) return false;
+  const float sx = smasher->transform().position().x;
+  const float halfWidth = smasherHalfWidth_;
+  bool danger = false;
+  for (std::size_t i : seenHazards_) {
+    const BeltWatch::Item& it = items[i];
+    if (overlooks(i)) continue;
+    const float x = it.object->transform().position().x;
+    float v = it.body ? -it.body->velocity().x : 0.f;
+    if (v < 0) v = 0;
+    const float r = it.sphere ? it.sphere->radius * std::fabs(it.object->transform().lossyScale().x) : 0.5f;
+    const float at = x - v * static_cast<float>(lookAhead);
+    const float front = at - r, back = at + r;
+    if (front <= sx + halfWidth + kMargin + v * kLiftSeconds && back >= sx - halfWidth - kMargin) danger = true;
+  }
+  return danger;
+}
+
+void Autoplay::play() {
+  GamePlayManager* g = playing_.get();
+  if (!g || !g->gamestarted) {
+    endAttempt();
+    return;
+  }
+  if (g->isstunned && !wasStunned_) ++current_.stuns;
+  wasStunned_ = g->isstunned;
+  if (watch_.totals().obstacleHits > obstacleHitsSeen_ && !g->PowerUp) obstacleHit_ = true;
+  obstacleHitsSeen_ = watch_.totals().obstacleHits;
+  if (g->IfReachedChecker && checkerReachedAt_ < 0) checkerReachedAt_ = now();
+  if (!UIManager::Instance && checkerReachedAt_ >= 0 && now() - checkerReachedAt_ > kUndecidedSeconds) {
+    endAttempt();
+    return;
+  }
+
+  const bool hold = !dangerAhead(settings_.reactionSeconds);
+  if (hold != planned_) {
+    plans_.push_back({now() + settings_.reactionSeconds, hold});
+    planned_ = hold;
+  }
+  while (!plans_.empty() && plans_.front().at <= now() + 1e-9) {
+    setPointer(plans_.front().held);
+    plans_.pop_front();
+  }
+}
+
+void Autoplay::endAttempt() {
+  GamePlayManager* g = playing_.get();
+  const UIManager* u = UIManager::Instance.get();
+  const BeltWatch::Totals& t = watch_.totals();
+  current_.score = u ? u->Score : 0;
+  current_.items = t.spawns - atStart_.spawns;
+  current_.smashes = t.smashes - atStart_.smashes;
+  current_.coinPots = t.coinPots - atStart_.coinPots;
+  current_.seconds = now() - startedAt_;
+  // Once the checker box has reached the character it decides the level,
+  // even when an obstacle hit just before fails it on screen as well.
+  if (!g)
+    current_.how = "the play scene was left";
+  else if (!g->IfReachedChecker)
+    current_.how = obstacleHit_ ? "hit an obstacle" : "play stopped before the checker box";
+  else if (!u)
+    current_.how = "undecided, the scene has no UIManager";
+  else if (current_.score >= current_.target) {
+    current_.won = true;
+    const engine::SceneObject* crate = g->Crate.get();
+    current_.how = crate && crate->activeInHierarchy() ? "with the crate broken" : "at the checker box";
+  } else {
+    current_.how = "short of the target at the checker box";
+  }
+  setPointer(false);
+  plans_.clear();
+  done_.push_back(current_);
+  if (settings_.print) std::fprintf(stderr, "%s\n", current_.line().c_str());
+  lastPlayed_ = playing_;
+  playing_.reset();
+  phase_ = Phase::After;
+  if (settings_.attempts > 0 && static_cast<int>(done_.size()) >= settings_.attempts) {
+    finished_ = true;
+    return;
+  }
+  phaseSince_ = now();
+}
+
+void Autoplay::afterPlay() {
+  // A person taps through the unlock popup; the flow completes the level from it.
+  if (UIManager* u = UIManager::Instance.get())
+    if (engine::SceneObject* page = u->UnlockedPopupPage.get(); page && page->activeInHierarchy())
+      if (now() - phaseSince_ >= 1.0)
+        if (engine::Button* b = activeButtonUnder(*page)) {
+          b->click();
+          phaseSince_ = now();
+        }
+  if (now() - phaseSince_ < settings_.afterSeconds) return;
+  engine_.loadScene("menu");
+  phase_ = Phase::WaitScene;
+  phaseSince_ = now();
+}
+
+void Autoplay::atExit() {
+  if (phase_ != Phase::Playing || !settings_.print) return;
+  const BeltWatch::Totals& t = watch_.totals();
+  const UIManager* u = UIManager::Instance.get();
+  std::fprintf(stderr, "autoplay: level %d unfinished when the run ended, score %d/%d, items %ld, %.1f s (smashes %ld, coin pots %ld, stuns %ld)\n",
+               current_.level, u ? u->Score : 0, current_.target, t.spawns - atStart_.spawns, now() - startedAt_,
+               t.smashes - atStart_.smashes, t.coinPots - atStart_.coinPots, current_.stuns);
+}
+
+}  // namespace app

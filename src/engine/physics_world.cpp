@@ -1,0 +1,466 @@
+#include "engine/physics_world.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "engine/rigidbody.h"
+
+namespace engine {
+
+// The contact hooks are protected; only the physics step calls them.
+class PhysicsDispatch {
+ public:
+  // Awake and not dying: the components that hear a contact.
+  static bool hears(const Component& c) { return c.awoken_ && !c.dead_; }
+  static void trigger(Component& c, Collider& other) { c.triggerEntered(other); }
+  static void collision(Component& c, Collision& collision) { c.collisionEntered(collision); }
+};
+
+struct PhysicsWorld::Entry {
+  Collider* collider = nullptr;
+  SceneObject* object = nullptr;
+  Rigidbody* body = nullptr;  // the registered Rigidbody on the same object, if any
+  std::uint64_t serial = 0;
+  Vec3 builtForScale{std::numeric_limits<float>::quiet_NaN(), 0, 0};
+  ColliderShape::Kind kind = ColliderShape::Kind::Circle;
+  b2CircleShape circle;
+  b2PolygonShape box;
+  b2Transform xf{b2Vec2(0, 0), b2Rot(0)};
+  b2AABB bounds{b2Vec2(0, 0), b2Vec2(0, 0)};
+  bool trigger = false;
+  int group = 0;
+
+  const b2Shape& shape() const {
+    return kind == ColliderShape::Kind::Circle ? static_cast<const b2Shape&>(circle) : static_cast<const b2Shape&>(box);
+  }
+  float shapeRadius() const { return kind == ColliderShape::Kind::Circle ? circle.m_radius : box.m_radius; }
+  bool isDynamic() const { return body && body->isDynamic(); }
+};
+
+struct PhysicsWorld::Touch {
+  std::uint64_t a = 0, b = 0;  // serials, a < b
+  std::uint32_t slotA = 0, slotB = 0;
+  bool trigger = false;
+  Vec2 normal;          // from a towards b (solid pairs)
+  Vec3 velocityAtoB;    // b's velocity minus a's, before the push (solid pairs)
+  friend bool operator<(const Touch& x, const Touch& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
+};
+
+namespace {
+
+constexpr float kMinExtent = 0.001f;
+
+bool overlaps(const b2AABB& a, const b2AABB& b) {
+  return a.lowerBound.x <= b.upperBound.x && b.lowerBound.x <= a.upperBound.x && a.lowerBound.y <= b.upperBound.y &&
+         b.lowerBound.y <= a.upperBound.y;
+}
+
+// The manifold of a pair; `flipped` when Box2D needed the pair the other way round.
+b2Manifold collide(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b2Transform& xb, bool& flipped) {
+  b2Manifold m;
+  m.pointCount = 0;
+  flipped = false;
+  const bool aCircle = a.GetType() == b2Shape::e_circle;
+  const bool bCircle = b.GetType() == b2Shape::e_circle;
+  if (aCircle && bCircle) {
+    b2CollideCircles(&m, static_cast<const b2CircleShape*>(&a), xa, static_cast<const b2CircleShape*>(&b), xb);
+  } else if (!aCircle && bCircle) {
+    b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(&a), xa, static_cast<const b2CircleShape*>(&b), xb);
+  } else if (aCircle && !bCircle) {
+    b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(&b), xb, static_cast<const b2CircleShape*>(&a), xa);
+    flipped = true;
+  } else {
+    b2CollidePolygons(&m, static_cast<const b2PolygonShape*>(&a), xa, static_cast<const b2PolygonShape*>(&b), xb);
+  }
+  return m;
+}
+
+bool isIdentity(const Quat& q) { return q.x == 0 && q.y == 0 && q.z == 0; }
+
+// World position, rotation and scale in one walk up the hierarchy (the
+// transform's own accessors walk it once each); unrotated, unscaled parents
+// such as the pool cost no quaternion work.
+struct Pose {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale{1, 1, 1};
+};
+
+Pose worldPose(const Transform& t) {
+  const Transform* parent = t.parent();
+  if (!parent) return {t.localPosition(), t.localRotation(), t.localScale()};
+  const Pose up = worldPose(*parent);
+  Pose p;
+  const Vec3 scaled = Vec3::scale(up.scale, t.localPosition());
+  p.position = up.position + (isIdentity(up.rotation) ? scaled : up.rotation.rotate(scaled));
+  p.rotation = isIdentity(up.rotation) ? t.localRotation() : up.rotation * t.localRotation();
+  p.scale = Vec3::scale(up.scale, t.localScale());
+  return p;
+}
+
+// Whether a parent is a plain translation (as the pool is): then a world
+// step is the same local step. Remembers the last root parent asked about,
+// since a step visits many siblings in a row.
+class ParentCheck {
+ public:
+  bool isPlain(const Transform& parent) {
+    if (&parent == root_) return rootPlain_;
+    const Pose up = worldPose(parent);
+    const bool plain = isIdentity(up.rotation) && up.scale == Vec3{1, 1, 1};
+    if (!parent.parent()) {
+      root_ = &parent;
+      rootPlain_ = plain;
+    }
+    return plain;
+  }
+  void forget(const Transform& moved) {
+    if (&moved == root_) root_ = nullptr;
+  }
+
+ private:
+  const Transform* root_ = nullptr;
+  bool rootPlain_ = false;
+};
+
+// Moves a transform by a world-space step without the round trip through
+// its world position.
+void moveBy(Transform& t, float dx, float dy, ParentCheck& parents) {
+  parents.forget(t);
+  Vec3 local = t.localPosition();
+  const Transform* parent = t.parent();
+  if (!parent) {
+    local.x += dx;
+    local.y += dy;
+    t.setLocalPosition(local);
+    return;
+  }
+  if (parents.isPlain(*parent)) {
+    local.x += dx;
+    local.y += dy;
+    t.setLocalPosition(local);
+    return;
+  }
+  Vec3 p = t.position();
+  p.x += dx;
+  p.y += dy;
+  t.setPosition(p);
+}
+
+// One contact to tell, held by references that notice a collider's death.
+struct Report {
+  Ref<Collider> a, b;
+  std::uint64_t serialA, serialB;
+  bool trigger;
+  Vec2 normal;        // from a towards b
+  Vec3 velocityAtoB;  // b's velocity minus a's at the touch
+};
+
+void tell(SceneObject& object, Collider& other, const Report& r, bool sideA) {
+  if (!object.activeInHierarchy()) return;
+  std::vector<Ref<Component>> listeners;
+  listeners.reserve(object.components().size());
+  for (const auto& c : object.components()) listeners.emplace_back(c.get());
+  const Ref<SceneObject> alive(&object);
+  for (const Ref<Component>& ref : listeners) {
+    Component* c = ref.get();
+    if (!c || !PhysicsDispatch::hears(*c)) continue;
+    if (!alive || !object.activeInHierarchy() || !r.a || !r.b) return;
+    if (r.trigger) {
+      PhysicsDispatch::trigger(*c, other);
+    } else {
+      const Vec2 n = sideA ? r.normal : Vec2{-r.normal.x, -r.normal.y};
+      const Vec3 relative = sideA ? r.velocityAtoB : Vec3{} - r.velocityAtoB;
+      Collision collision(other, relative, {n.x, n.y, 0});
+      PhysicsDispatch::collision(*c, collision);
+    }
+  }
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Objects normally die before the engine's systems; anything still
+  // registered must not call back into a world that is gone.
+  for (Entry& e : entries_) e.collider->world_ = nullptr;
+  for (Rigidbody* b : bodies_) b->world_ = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::of(Engine& engine) {
+  if (PhysicsWorld* w = engine.system<PhysicsWorld>()) return *w;
+  return static_cast<PhysicsWorld&>(engine.addSystem(std::make_unique<PhysicsWorld>(engine)));
+}
+
+std::size_t PhysicsWorld::colliderCount() const { return entries_.size(); }
+std::size_t PhysicsWorld::touchingCount() const { return touching_.size(); }
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsWorld::add(Collider& collider) {
+  if (collider.world_) return;
+  Entry e;
+  e.collider = &collider;
+  e.object = &collider.object();
+  e.serial = nextSerial_++;
+  Rigidbody* body = collider.object().getComponent<Rigidbody>();
+  e.body = body && body->world_ == this ? body : nullptr;
+  collider.world_ = this;
+  collider.slot_ = entries_.size();
+  collider.serial_ = e.serial;
+  entries_.push_back(std::move(e));
+  refresh(entries_.back());
+  order_.push_back(static_cast<std::uint32_t>(collider.slot_));
+}
+
+void PhysicsWorld::remove(Collider& collider) {
+  if (collider.world_ != this) return;
+  const auto slot = static_cast<std::uint32_t>(collider.slot_);
+  const auto last = static_cast<std::uint32_t>(entries_.size() - 1);
+  assert(entries_[slot].collider == &collider && "collider slot out of step with the physics world");
+  if (slot != last) {
+    entries_[slot] = std::move(entries_[last]);
+    entries_[slot].collider->slot_ = slot;
+  }
+  entries_.pop_back();
+  order_.erase(std::find(order_.begin(), order_.end(), slot));
+  if (slot != last) *std::find(order_.begin(), order_.end(), last) = slot;
+  collider.world_ = nullptr;
+  collider.serial_ = 0;
+}
+
+void PhysicsWorld::add(Rigidbody& body) {
+  if (body.world_) return;
+  body.world_ = this;
+  body.slot_ = bodies_.size();
+  bodies_.push_back(&body);
+  relink(body.object());
+}
+
+void PhysicsWorld::remove(Rigidbody& body) {
+  if (body.world_ != this) return;
+  const std::size_t slot = body.slot_;
+  if (slot + 1 != bodies_.size()) {
+    bodies_[slot] = bodies_.back();
+    bodies_[slot]->slot_ = slot;
+  }
+  bodies_.pop_back();
+  body.world_ = nullptr;
+  relink(body.object());
+}
+
+void PhysicsWorld::relink(const SceneObject& object) {
+  for (Entry& e : entries_) {
+    if (e.object != &object) continue;
+    Rigidbody* body = object.getComponent<Rigidbody>();
+    e.body = body && body->world_ == this ? body : nullptr;
+  }
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsWorld::fixedStep(float dt) {
+  integrate(dt);
+  for (Entry& e : entries_) refresh(e);
+  sortByLowX();
+  findTouching();
+  pushApart();
+  report();
+}
+
+void PhysicsWorld::integrate(float dt) {
+  ParentCheck parents;
+  for (Rigidbody* b : bodies_) {
+    Vec3 v = b->velocity_;
+    if (b->isDynamic()) {
+      if (b->useGravity) {
+        v.x += gravity.x * dt;
+        v.y += gravity.y * dt;
+      }
+      if (b->drag > 0) {
+        const float keep = 1.f / (1.f + dt * b->drag);
+        v.x *= keep;
+        v.y *= keep;
+      }
+      b->velocity_ = v;
+    }
+    if (v.x == 0 && v.y == 0) continue;
+    moveBy(b->transform(), v.x * dt, v.y * dt, parents);
+  }
+}
+
+void PhysicsWorld::refresh(Entry& e) {
+  const Pose pose = worldPose(e.object->transform());
+  const Vec3 scale = pose.scale;
+  if (!(scale == e.builtForScale)) {
+    const ColliderShape s = e.collider->shapeFor(scale);
+    e.kind = s.kind;
+    if (s.kind == ColliderShape::Kind::Circle) {
+      e.circle.m_p.Set(s.center.x, s.center.y);
+      e.circle.m_radius = std::max(s.radius, kMinExtent);
+    } else {
+      e.box.SetAsBox(std::max(s.halfSize.x, kMinExtent), std::max(s.halfSize.y, kMinExtent),
+                     b2Vec2(s.center.x, s.center.y), 0);
+      e.box.m_radius = 0;  // exact outline: touching means overlapping, not "within a skin"
+    }
+    e.builtForScale = scale;
+  }
+  const Vec3 p = pose.position;
+  const Quat q = pose.rotation;
+  e.xf.p.Set(p.x, p.y);
+  e.xf.q.SetIdentity();
+  if (!isIdentity(q)) {
+    // The turn about z: where the object's x axis points in the plane.
+    const Vec3 ax = q.rotate({1, 0, 0});
+    const float len = std::sqrt(ax.x * ax.x + ax.y * ax.y);
+    if (len > 1e-6f) {
+      e.xf.q.s = ax.y / len;
+      e.xf.q.c = ax.x / len;
+    }
+  }
+  if (e.kind == ColliderShape::Kind::Circle) {
+    const b2Vec2 c = b2Mul(e.xf, e.circle.m_p);
+    const float r = e.circle.m_radius;
+    e.bounds.lowerBound.Set(c.x - r, c.y - r);
+    e.bounds.upperBound.Set(c.x + r, c.y + r);
+  } else {
+    e.box.ComputeAABB(&e.bounds, e.xf, 0);
+  }
+  e.trigger = e.collider->isTrigger;
+  e.group = e.collider->collisionGroup;
+}
+
+void PhysicsWorld::sortByLowX() {
+  // Insertion sort: the order barely changes between steps.
+  for (std::size_t i = 1; i < order_.size(); ++i) {
+    const std::uint32_t v = order_[i];
+    const float key = entries_[v].bounds.lowerBound.x;
+    std::size_t j = i;
+    while (j > 0 && entries_[order_[j - 1]].bounds.lowerBound.x > key) {
+      order_[j] = order_[j - 1];
+      --j;
+    }
+    order_[j] = v;
+  }
+}
+
+void PhysicsWorld::findTouching() {
+  touching_.clear();
+  const std::size_t n = order_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t sa = order_[i];
+    const Entry& a = entries_[sa];
+    const float reach = a.bounds.upperBound.x;
+    for (std::size_t j = i + 1; j < n; ++j) {
+      const std::uint32_t sb = order_[j];
+      const Entry& b = entries_[sb];
+      if (b.bounds.lowerBound.x > reach) break;
+      if (!a.body && !b.body) continue;
+      if (a.group < 0 && a.group == b.group) continue;
+      if (a.object == b.object) continue;
+      const bool trigger = a.trigger || b.trigger;
+      if (!trigger && !a.isDynamic() && !b.isDynamic()) continue;
+      if (!overlaps(a.bounds, b.bounds)) continue;
+      bool flipped = false;
+      const b2Manifold m = collide(a.shape(), a.xf, b.shape(), b.xf, flipped);
+      if (m.pointCount == 0) continue;
+      Touch t;
+      const bool aFirst = a.serial < b.serial;
+      t.a = aFirst ? a.serial : b.serial;
+      t.b = aFirst ? b.serial : a.serial;
+      t.slotA = aFirst ? sa : sb;
+      t.slotB = aFirst ? sb : sa;
+      t.trigger = trigger;
+      if (!trigger) {
+        b2WorldManifold wm;
+        const Entry& first = flipped ? b : a;
+        const Entry& second = flipped ? a : b;
+        wm.Initialize(&m, first.xf, first.shapeRadius(), second.xf, second.shapeRadius());
+        // wm.normal points from `first` to `second`; store it from t.a to t.b.
+        const bool firstIsA = (&first == &entries_[t.slotA]);
+        t.normal = firstIsA ? Vec2{wm.normal.x, wm.normal.y} : Vec2{-wm.normal.x, -wm.normal.y};
+        const Entry& ea = entries_[t.slotA];
+        const Entry& eb = entries_[t.slotB];
+        const Vec3 va = ea.body ? ea.body->velocity() : Vec3{};
+        const Vec3 vb = eb.body ? eb.body->velocity() : Vec3{};
+        t.velocityAtoB = vb - va;
+      }
+      touching_.push_back(t);
+    }
+  }
+  std::sort(touching_.begin(), touching_.end());
+}
+
+void PhysicsWorld::pushApart() {
+  for (const Touch& t : touching_) {
+    if (t.trigger) continue;
+    Entry& a = entries_[t.slotA];
+    Entry& b = entries_[t.slotB];
+    bool flipped = false;
+    const b2Manifold m = collide(a.shape(), a.xf, b.shape(), b.xf, flipped);
+    if (m.pointCount == 0) continue;
+    b2WorldManifold wm;
+    const Entry& first = flipped ? b : a;
+    const Entry& second = flipped ? a : b;
+    wm.Initialize(&m, first.xf, first.shapeRadius(), second.xf, second.shapeRadius());
+    float depth = 0;
+    for (int i = 0; i < m.pointCount; ++i) depth = std::max(depth, -wm.separations[i]);
+    if (depth <= 0) continue;
+    const Vec2 n = t.normal;  // a -> b
+    const float wa = a.isDynamic() ? 1.f / std::max(a.body->mass, 1e-6f) : 0.f;
+    const float wb = b.isDynamic() ? 1.f / std::max(b.body->mass, 1e-6f) : 0.f;
+    const float total = wa + wb;
+    if (total <= 0) continue;
+    auto shove = [&](Entry& e, float share, float sign) {
+      if (share <= 0) return;
+      ParentCheck parents;
+      moveBy(e.body->transform(), sign * n.x * depth * share, sign * n.y * depth * share, parents);
+      // Stop the motion into the other side; sliding along it stays.
+      Vec3 v = e.body->velocity_;
+      const float into = sign * (v.x * n.x + v.y * n.y);
+      if (into < 0) {
+        v.x -= sign * into * n.x;
+        v.y -= sign * into * n.y;
+        e.body->velocity_ = v;
+      }
+      e.xf.p.x += sign * n.x * depth * share;
+      e.xf.p.y += sign * n.y * depth * share;
+    };
+    shove(a, wa / total, -1.f);
+    shove(b, wb / total, 1.f);
+  }
+}
+
+void PhysicsWorld::report() {
+  std::vector<Report> began;
+  std::size_t p = 0;
+  for (const Touch& t : touching_) {
+    while (p < previous_.size() && previous_[p] < std::make_pair(t.a, t.b)) ++p;
+    if (p < previous_.size() && previous_[p] == std::make_pair(t.a, t.b)) continue;
+    began.push_back({Ref<Collider>(entries_[t.slotA].collider), Ref<Collider>(entries_[t.slotB].collider), t.a, t.b,
+                     t.trigger, t.normal, t.velocityAtoB});
+  }
+  previous_.clear();
+  for (const Touch& t : touching_) previous_.emplace_back(t.a, t.b);
+
+  // Hooks may switch colliders, move objects or destroy them: every report
+  // re-checks that both sides are still what they were at the step.
+  for (const Report& r : began) {
+    Collider* a = r.a.get();
+    Collider* b = r.b.get();
+    if (!a || !b || a->serial_ != r.serialA || b->serial_ != r.serialB) continue;
+    tell(a->object(), *b, r, true);
+    a = r.a.get();
+    b = r.b.get();
+    if (!a || !b) continue;
+    tell(b->object(), *a, r, false);
+  }
+}
+
+}  // namespace engine

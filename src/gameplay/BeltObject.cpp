@@ -1,0 +1,272 @@
+#include "gameplay/BeltObject.h"
+
+#include <functional>
+#include <optional>
+
+#include "audio/SoundManager.h"
+#include "engine/animator.h"
+#include "engine/engine.h"
+#include "flow/UIManager.h"
+#include "gameplay/GamePlayManager.h"
+#include "missions/MissionsFruits.h"
+#include "state/GameManager.h"
+
+void BeltObject::describe(engine::TypeBuilder<BeltObject>& t) {
+  t.field("isCheckerBox", &BeltObject::isCheckerBox)
+      .field("rb", &BeltObject::rb)
+      .field("speed", &BeltObject::speed)
+      .field("Splat", &BeltObject::Splat)
+      .field("MR", &BeltObject::MR)
+      .field("isSmashable", &BeltObject::isSmashable)
+      .field("Splash", &BeltObject::Splash)
+      .field("Extraps", &BeltObject::Extraps)
+      .field("IsCrate", &BeltObject::IsCrate)
+      .field("isSmashed", &BeltObject::isSmashed)
+      .field("currentLevel", &BeltObject::currentLevel)
+      .field("Clouds", &BeltObject::Clouds)
+      .field("isVib", &BeltObject::isVib)
+      .field("CrateIsAvailable", &BeltObject::CrateIsAvailable)
+      .field("C1", &BeltObject::C1)
+      .field("C2", &BeltObject::C2)
+      .field("Cnormal", &BeltObject::Cnormal)
+      .field("CrateMat", &BeltObject::CrateMat)
+      .field("Cratehit", &BeltObject::Cratehit)
+      .field("hitCount", &BeltObject::hitCount)
+      .field("LastSmashTime", &BeltObject::LastSmashTime)
+      .method("CheckCont", &BeltObject::CheckCont)
+      .method("InvokeCollider", &BeltObject::InvokeCollider)
+      .method("InvokeNormalAnim", &BeltObject::InvokeNormalAnim)
+      .method("InvokeLevelFail", &BeltObject::InvokeLevelFail)
+      .method("InvokeCheckerBoxFunction", &BeltObject::InvokeCheckerBoxFunction);
+}
+SB_REGISTER_COMPONENT(BeltObject)
+
+namespace {
+
+struct FruitCounter {
+  const char* tag;
+  TypeFruit kind;
+  int (*get)();
+  void (*set)(int);
+};
+
+// Tags are spelled "Eggplant" and "Squash", the counters EggPlant and Sqaush.
+const FruitCounter kFruitCounters[] = {
+    {"Apple", TypeFruit::Apple, static_cast<int (*)()>(&GameManager::Apple), static_cast<void (*)(int)>(&GameManager::Apple)},
+    {"Potato", TypeFruit::Potato, static_cast<int (*)()>(&GameManager::Potato), static_cast<void (*)(int)>(&GameManager::Potato)},
+    {"Orange", TypeFruit::Orange, static_cast<int (*)()>(&GameManager::Orange), static_cast<void (*)(int)>(&GameManager::Orange)},
+    {"Eggplant", TypeFruit::Eggplant, static_cast<int (*)()>(&GameManager::EggPlant), static_cast<void (*)(int)>(&GameManager::EggPlant)},
+    {"Squash", TypeFruit::Squash, static_cast<int (*)()>(&GameManager::Sqaush), static_cast<void (*)(int)>(&GameManager::Sqaush)},
+    {"Coconut", TypeFruit::Coconut, static_cast<int (*)()>(&GameManager::Coconut), static_cast<void (*)(int)>(&GameManager::Coconut)},
+};
+
+GamePlayManager* spawner() { return GamePlayManager::Instance.get(); }
+UIManager* ui() { return UIManager::Instance.get(); }
+SoundManager* sound() { return SoundManager::instance.get(); }
+
+engine::Animator* playerAnim() {
+  GamePlayManager* g = spawner();
+  return g ? g->PlayerAnim.get() : nullptr;
+}
+
+void setFlag(const char* flag, bool value) {
+  if (engine::Animator* a = playerAnim()) a->SetBool(flag, value);
+}
+
+const Levels& record(int index) {
+  if (GamePlayManager* g = spawner()) return g->LevelRecord(index);
+  static const Levels kNoRecord;
+  return kNoRecord;
+}
+
+bool isShowing(const engine::Ref<engine::SceneObject>& page) {
+  const engine::SceneObject* o = page.get();
+  return o && o->activeInHierarchy();
+}
+
+}  // namespace
+
+void BeltObject::started() {
+  if (engine::SharedMaterial* mat = CrateMat.get()) mat->state.mainTexture = Cnormal;
+  currentLevel = GameManager::CurrentLevel();
+  const Levels& level = record(currentLevel);
+  CrateIsAvailable = level.IsCrateAvailable;
+  if (IsCrate) return;
+  speed = level.ObjectSpeed;
+  rb.reset(getComponent<engine::Rigidbody>());
+  if (isCheckerBox) return;
+  if (auto* sphere = getComponent<engine::SphereCollider>()) sphere->setEnabled(true);
+  if (engine::SceneObject* splat = Splat.get()) {
+    engine::Vec3 e = splat->transform().localEulerAngles();
+    e.y = static_cast<float>(engine().random().range(0, 350));
+    splat->transform().setLocalEulerAngles(e);
+  }
+}
+
+void BeltObject::tick() {
+  if (IsCrate) return;
+  GamePlayManager* g = spawner();
+  if (!g || !g->gamestarted) return;  // otherwise items coast on as they were
+  if (engine::Rigidbody* body = rb.get()) body->setVelocity({-speed, 0, 0});
+}
+
+void BeltObject::CheckCont() {
+  std::optional<TypeFruit> asked;
+  bool looked = false;
+  for (const FruitCounter& f : kFruitCounters) {
+    if (!object().compareTag(f.tag)) continue;
+    if (!looked) {
+      looked = true;
+      // No fruit tracker in the scene: fruit is simply not counted.
+      if (MissionsFruits* tracker = MissionsFruits::Instance.get()) {
+        const int at = GameManager::CurrentMission3();
+        if (at >= 0 && static_cast<std::size_t>(at) < tracker->_missions_2.size())
+          asked = tracker->_missions_2[static_cast<std::size_t>(at)].type;
+        else
+          engine().log().write("BeltObject: the fruit tracker has no mission at index " + std::to_string(at) +
+                               " (it has " + std::to_string(tracker->_missions_2.size()) + "); fruit is not counted");
+      }
+    }
+    if (asked && *asked == f.kind) {
+      f.set(f.get() + 1);
+      engine().log().write(std::to_string(f.get()));
+    }
+  }
+  if (object().compareTag("Coinpot")) {
+    if (SoundManager* s = sound()) s->PlaySingle(spawner() ? spawner()->CoinBlast : nullptr, 1.0f);
+    GameManager::CoinPot(GameManager::CoinPot() + 1);
+    if (GameManager::PowerUp() <= 9) GameManager::PowerUp(GameManager::PowerUp() + 1);
+    if (UIManager* u = ui()) u->CheckPowerUp();
+  }
+}
+
+void BeltObject::triggerEntered(engine::Collider& other) {
+  const engine::SceneObject& o = other.object();
+  if (o.compareTag("DestroyPoint") && !IsCrate) {
+    if (engine::Rigidbody* body = rb.get()) body->setVelocity({});
+    object().setActive(false);
+    if (engine::SceneObject* splat = Splat.get()) splat->setActive(false);
+    if (engine::MeshRenderer* mr = MR.get()) mr->setEnabled(true);
+  }
+  if (o.compareTag("Smasher") && !isCheckerBox) {
+    if (isSmashable)
+      smash();
+    else if (!IsCrate)
+      hitHazard();
+    else
+      hitCrate();
+  }
+  if (o.compareTag("Smasher") && isCheckerBox) reachChecker();
+}
+
+void BeltObject::smash() {
+  isSmashed = true;
+  CheckCont();
+  UIManager* u = ui();
+  if (u) u->StartScoreBoost = true;
+  if (SoundManager* s = sound()) s->PlaySplash();
+  if (engine::ParticleSystem* p = Splash.get()) p->Play();
+  if (engine::MeshRenderer* mr = MR.get()) mr->setEnabled(false);
+  if (engine::SceneObject* splat = Splat.get()) splat->setActive(true);
+  // Not again for half a second; after that the invisible item counts again.
+  if (auto* sphere = getComponent<engine::SphereCollider>()) sphere->setEnabled(false);
+  callLater("InvokeCollider", 0.5f);
+  if (u && u->Score < record(GameManager::CurrentLevel()).TargetScore) {
+    u->Score += 1;
+    u->UpdateScoreLbl();
+  }
+}
+
+void BeltObject::hitHazard() {
+  if (engine::ParticleSystem* p = Splash.get()) p->Play();
+  if (engine::ParticleSystem* p = Extraps.get()) p->Stop();
+  if (engine::MeshRenderer* mr = MR.get()) mr->setEnabled(false);
+  GamePlayManager* g = spawner();
+  if (g && g->PowerUp) return;  // protected: only the burst
+  engine().app().vibrate();
+  setFlag("Vibrate", true);
+  callLater("InvokeNormalAnim", 0.3f);
+  if (!isVib) callLater("InvokeLevelFail", 0.8f);
+}
+
+void BeltObject::hitCrate() {
+  GamePlayManager* g = spawner();
+  if (hitCount <= 9) {
+    if (engine::ParticleSystem* p = Cratehit.get()) p->Play();
+    if (engine::SharedMaterial* mat = CrateMat.get()) {
+      if (hitCount == 4) mat->state.mainTexture = C1;
+      if (hitCount == 6) mat->state.mainTexture = C2;
+    }
+    replayCrateWobble();
+    hitCount += 1;
+    if (SoundManager* s = sound()) s->PlaySingle(g ? g->HitSound : nullptr, 1.0f);
+    return;
+  }
+  engine().log().write("Checking");
+  if (SoundManager* s = sound()) s->PlaySingle(g ? g->CrateBlast : nullptr, 1.0f);
+  if (engine::Transform* first = transform().child(0))
+    if (auto* mr = first->object().getComponent<engine::MeshRenderer>()) mr->setEnabled(false);
+  if (engine::ParticleSystem* p = Clouds.get()) p->Play();
+  if (g) g->gamestarted = false;
+  setFlag("Hit", false);
+  UIManager* u = ui();
+  if (u && !isShowing(u->UnlockedPopupPage)) u->InvokeUnlock();
+}
+
+void BeltObject::replayCrateWobble() {
+  // The motion components are found by type name, so the crate works with or
+  // without them; switching one off and on replays its animation.
+  engine::Component* scale = nullptr;
+  engine::Component* move = nullptr;
+  std::function<void(engine::SceneObject&)> visit = [&](engine::SceneObject& o) {
+    if (!scale) scale = o.getComponentByType("TweenScale");
+    if (!move) move = o.getComponentByType("TweenMove");
+    for (engine::Transform* c : o.transform().children()) visit(c->object());
+  };
+  visit(object());
+  for (engine::Component* c : {scale, move}) {
+    if (!c) continue;
+    c->setEnabled(false);
+    c->setEnabled(true);
+  }
+}
+
+void BeltObject::reachChecker() {
+  GamePlayManager* g = spawner();
+  if (g) g->IfReachedChecker = true;
+  if (engine::Rigidbody* body = rb.get()) body->drag = 100;  // a hard brake; the belt still pushes while play runs
+  if (auto* box = getComponent<engine::BoxCollider>()) box->setEnabled(false);
+  currentLevel += 1;
+  const Levels& next = record(currentLevel);
+  if (next.Unlocked) {
+    UIManager* u = ui();
+    const int target = record(GameManager::CurrentLevel()).TargetScore;
+    if (u && u->Score >= target) {
+      if (engine::SceneObject* crate = g ? g->Crate.get() : nullptr) crate->setActive(true);
+    } else if (u && !isShowing(u->LevelFailPage)) {
+      u->LevelFailed();
+    }
+    return;
+  }
+  callLater("InvokeCheckerBoxFunction", 1.0f);
+  setFlag("Hit", false);
+}
+
+void BeltObject::InvokeCollider() {
+  if (auto* sphere = getComponent<engine::SphereCollider>()) sphere->setEnabled(true);
+}
+
+void BeltObject::InvokeNormalAnim() { setFlag("Vibrate", false); }
+
+void BeltObject::InvokeLevelFail() {
+  if (UIManager* u = ui()) u->LevelFailed();
+}
+
+void BeltObject::InvokeCheckerBoxFunction() {
+  UIManager* u = ui();
+  if (!u) return;
+  if (u->Score >= record(GameManager::CurrentLevel()).TargetScore)
+    u->LevelCompleted();
+  else if (!isShowing(u->LevelFailPage))
+    u->LevelFailed();
+}

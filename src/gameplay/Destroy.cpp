@@ -1,0 +1,8 @@
+#include "gameplay/Destroy.h"
+
+void Destroy::describe(engine::TypeBuilder<Destroy>&) {}
+SB_REGISTER_COMPONENT(Destroy)
+
+void Destroy::collisionEntered(engine::Collision& collision) {
+  if (collision.gameObject().compareTag("DestroyPoint")) object().setActive(false);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The fruit mission tracker: goals counted in smashed items of one kind,
+// `TP`. The belt items ask it which fruit the current mission counts
+// (CurrentRecord); every record's `type` must equal `TP`, since the belt
+// raises the counter of the record's kind and the tracker reads TP's.
+#include <vector>
+
+#include "engine/reflect.h"
+#include "engine/ref.h"
+#include "missions/MissionTracker.h"
+#include "missions/TypeFruit.h"
+
+class MissionsFruits : public MissionTracker {
+  SB_COMPONENT(MissionsFruits)
+ public:
+  // The live fruit tracker; set at creation, the last created wins.
+  static engine::Ref<MissionsFruits> Instance;
+
+  std::vector<AllMissions> _missions_2;
+  TypeFruit TP = TypeFruit::Apple;
+
+  // The record at GameManager::CurrentMission3, or null once the list is
+  // finished (then a smashed fruit counts for no mission).
+  const AllMissions* CurrentRecord() const;
+
+  std::vector<AllMissions>& missionList() override { return _missions_2; }
+  int storedIndex() const override;
+  void storeIndex(int index) override;
+  const char* claimKey() const override { return "MissionClaim3"; }
+
+  // The persistent counter of a fruit kind (GameManager::Apple ... Coconut).
+  static int FruitCount(TypeFruit kind);
+  static void SetFruitCount(TypeFruit kind, int value);
+
+ protected:
+  void created() override;
+  void startUp() override;
+  int barCounter() const override { return FruitCount(TP); }
+  void resetCounter() override { SetFruitCount(TP, 0); }
+  bool logsProgress() const override { return false; }
+  void assigned(AllMissions& m) override { m.missionGoal.CurrentAmount = FruitCount(TP); }
+};

@@ -1,0 +1,115 @@
+#include "platform/sdl/audio_player.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets.h"
+#include "platform/sdl/clip_synth.h"
+
+namespace platform {
+namespace {
+constexpr int kChannels = 32;  // music, the countdown tick and plenty of overlapping one-shots
+}
+
+AudioPlayer::AudioPlayer(std::function<void(const std::string&)> report) : report_(std::move(report)) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (report_) report_(std::string("no audio (") + SDL_GetError() + "); playing silently");
+    return;
+  }
+  // No format changes allowed: SDL converts for the device, so the samples we
+  // synthesise always match what the mixer expects.
+  if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    if (report_) report_(std::string("no audio device (") + Mix_GetError() + "); playing silently");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  open_ = true;
+  Mix_AllocateChannels(kChannels);
+  owners_.assign(kChannels, 0);
+}
+
+AudioPlayer::~AudioPlayer() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (auto& [clip, sound] : sounds_)
+    if (sound->chunk) Mix_FreeChunk(sound->chunk);
+  sounds_.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* AudioPlayer::chunkFor(const engine::AudioClip& clip) {
+  auto it = sounds_.find(&clip);
+  if (it != sounds_.end()) return it->second->chunk;
+  auto sound = std::make_unique<Sound>();
+  std::string error;
+  const std::vector<float> mono = synthesizeClip(clip.def(), clip.name(), rate_, error);
+  if (!error.empty() && report_) report_("assets: " + error);
+  sound->samples.resize(mono.size() * 2);
+  for (std::size_t i = 0; i < mono.size(); ++i) {
+    const auto s = static_cast<std::int16_t>(std::lround(std::clamp(mono[i], -1.f, 1.f) * 32000.f));
+    sound->samples[2 * i] = sound->samples[2 * i + 1] = s;
+  }
+  if (!sound->samples.empty())
+    // The chunk points into our buffer, which lives as long as the chunk.
+    sound->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound->samples.data()),
+                                     static_cast<Uint32>(sound->samples.size() * sizeof(std::int16_t)));
+  Mix_Chunk* chunk = sound->chunk;
+  sounds_[&clip] = std::move(sound);
+  return chunk;
+}
+
+int AudioPlayer::start(Mix_Chunk* chunk, float volume, bool loop, std::uint64_t owner) {
+  const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  if (channel < 0 || channel >= static_cast<int>(owners_.size())) return -1;  // every channel busy: drop it
+  owners_[static_cast<std::size_t>(channel)] = owner;
+  Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+  if (paused_) Mix_Pause(channel);
+  return channel;
+}
+
+int AudioPlayer::channelOf(std::uint64_t source) const {
+  for (std::size_t c = 0; c < owners_.size(); ++c)
+    // A finished channel may since carry another sound; only a live one with our mark counts.
+    if (owners_[c] == source && Mix_Playing(static_cast<int>(c))) return static_cast<int>(c);
+  return -1;
+}
+
+void AudioPlayer::playOneShot(const engine::AudioClip& clip, float volume) {
+  if (!open_) return;
+  if (Mix_Chunk* chunk = chunkFor(clip)) start(chunk, volume, false, 0);
+}
+
+void AudioPlayer::sourcePlay(std::uint64_t source, const engine::AudioClip& clip, float volume, bool loop) {
+  if (!open_) return;
+  sourceStop(source);
+  if (Mix_Chunk* chunk = chunkFor(clip)) start(chunk, volume, loop, source);
+}
+
+void AudioPlayer::sourceStop(std::uint64_t source) {
+  if (!open_) return;
+  if (const int c = channelOf(source); c >= 0) {
+    Mix_HaltChannel(c);
+    owners_[static_cast<std::size_t>(c)] = 0;
+  }
+}
+
+void AudioPlayer::sourceVolume(std::uint64_t source, float volume) {
+  if (!open_) return;
+  if (const int c = channelOf(source); c >= 0)
+    Mix_Volume(c, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+}
+
+void AudioPlayer::setPaused(bool paused) {
+  paused_ = paused;
+  if (!open_) return;
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
+}
+
+}  // namespace platform

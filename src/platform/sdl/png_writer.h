@@ -1,0 +1,17 @@
+#pragma once
+// Encodes 8-bit RGB or RGBA pictures as PNG (our own zlib stream, no library).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/pixel_image.h"
+
+namespace platform {
+
+// The PNG file's bytes; empty when the image's size and buffer disagree.
+std::vector<std::uint8_t> encodePng(const PixelImage& image);
+// Writes the file; false with `error` set (and no partial file left) on failure.
+bool writePng(const std::string& file, const PixelImage& image, std::string& error);
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0);
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+// Turns a sprite definition (content/assets/*.json, see docs/assets.md) into
+// pixels: each layer is a shape given as a signed distance, so edges,
+// outlines, soft shadows and gradients come out smooth at any density.
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/math.h"
+#include "platform/sdl/pixel_image.h"
+
+namespace platform {
+
+// Premultiplied RGBA floats, y up (row 0 is the bottom), in pixels.
+class PaintBuffer {
+ public:
+  PaintBuffer(int width, int height) : width_(width), height_(height), px_(static_cast<std::size_t>(width * height) * 4, 0.f) {}
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Lays `color` (straight alpha) over the pixel with the given coverage in [0, 1].
+  void blend(int x, int y, const engine::Color& color, float coverage);
+  PixelImage toImage() const;  // straight alpha, rows top to bottom
+
+ private:
+  int width_, height_;
+  std::vector<float> px_;
+};
+
+// Draws a "text" layer: the string centred on (centreX, centreY), `pixelHeight` tall.
+struct TextRequest {
+  std::string text;
+  bool bold = true;
+  float centreX = 0, centreY = 0, pixelHeight = 0;
+  engine::Color color;
+};
+using TextPainter = std::function<void(PaintBuffer&, const TextRequest&)>;
+
+struct SpriteRaster {
+  PixelImage image;
+  float border[4] = {0, 0, 0, 0};  // nine-slice insets in interface units: left, bottom, right, top
+};
+
+// Rasterises `def` at `density` pixels per interface unit. A bad field keeps
+// its default and sets `error` (the first problem); the picture is still made.
+SpriteRaster rasterizeSprite(const nlohmann::json& def, const std::string& name, float density,
+                             const TextPainter& text, std::string& error);
+
+}  // namespace platform

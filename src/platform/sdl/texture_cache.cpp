@@ -1,0 +1,91 @@
+#include "platform/sdl/texture_cache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets.h"
+#include "platform/sdl/text_renderer.h"
+#include "platform/sdl/texture_rasterizer.h"
+
+namespace platform {
+
+TextureCache::TextureCache(SDL_Renderer* renderer, TextRenderer& text, std::function<void(const std::string&)> report)
+    : renderer_(renderer), text_(text), report_(std::move(report)) {}
+
+TextureCache::~TextureCache() {
+  for (auto& [k, e] : sprites_) SDL_DestroyTexture(e.texture);
+  for (auto& [k, e] : textures_) SDL_DestroyTexture(e.texture);
+}
+
+void TextureCache::setDensity(float pixelsPerUnit) {
+  // Half steps, at least 1: resizing the window a little does not redraw every sprite.
+  density_ = std::max(1.f, std::ceil(pixelsPerUnit * 2.f) / 2.f);
+}
+
+SDL_Texture* TextureCache::upload(const PixelImage& im, bool sharp) {
+  if (im.width <= 0 || im.height <= 0 || im.channels != 4) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, im.width, im.height);
+  if (!t) return nullptr;
+  SDL_UpdateTexture(t, nullptr, im.pixels.data(), im.width * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, sharp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  return t;
+}
+
+void TextureCache::paintText(PaintBuffer& buf, const TextRequest& req) {
+  SDL_Surface* s = text_.renderSurface(req.text, std::max(4, static_cast<int>(std::lround(req.pixelHeight * 0.8f))), req.bold);
+  if (!s) return;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  if (!rgba) return;
+  // Centred on the request; the buffer's rows run bottom to top.
+  const int x0 = static_cast<int>(std::lround(req.centreX - static_cast<float>(rgba->w) / 2));
+  const int yTop = static_cast<int>(std::lround(req.centreY + static_cast<float>(rgba->h) / 2));
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) buf.blend(x0 + x, yTop - y, req.color, static_cast<float>(row[x * 4 + 3]) / 255.f);
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+}
+
+TextureCache::SpriteEntry& TextureCache::spriteEntry(const engine::Sprite& sprite) {
+  SpriteEntry& e = sprites_[&sprite];
+  if (e.texture && e.density >= density_) return e;
+  std::string error;
+  const SpriteRaster r = rasterizeSprite(sprite.def(), sprite.name(), density_,
+                                         [this](PaintBuffer& b, const TextRequest& q) { paintText(b, q); }, error);
+  if (!error.empty() && report_ && e.density == 0) report_("assets: " + error);
+  if (e.texture) SDL_DestroyTexture(e.texture);
+  e.texture = upload(r.image);
+  e.density = density_;
+  std::copy(std::begin(r.border), std::end(r.border), e.border);
+  return e;
+}
+
+SDL_Texture* TextureCache::sprite(const engine::Sprite& sprite) { return spriteEntry(sprite).texture; }
+
+void TextureCache::spriteBorder(const engine::Sprite& sprite, float out[4]) {
+  const SpriteEntry& e = spriteEntry(sprite);
+  std::copy(std::begin(e.border), std::end(e.border), out);
+}
+
+TextureCache::TextureEntry& TextureCache::textureEntry(const engine::Texture& texture) {
+  auto it = textures_.find(&texture);
+  if (it != textures_.end()) return it->second;
+  std::string error;
+  const TextureRaster r = rasterizeTexture(texture.def(), texture.name(), error);
+  if (!error.empty() && report_) report_("assets: " + error);
+  TextureEntry& e = textures_[&texture];
+  e.texture = upload(r.image, r.sharp);
+  e.repeat = r.repeat;
+  return e;
+}
+
+SDL_Texture* TextureCache::texture(const engine::Texture& texture) { return textureEntry(texture).texture; }
+engine::Vec2 TextureCache::textureRepeat(const engine::Texture& texture) { return textureEntry(texture).repeat; }
+
+}  // namespace platform

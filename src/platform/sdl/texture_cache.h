@@ -1,0 +1,62 @@
+#pragma once
+// Rasterises sprites and world textures from their definitions on first use
+// and keeps them as SDL textures. Sprites are made at the window's pixel
+// density (rounded up to half steps) and made again when it grows.
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/math.h"
+#include "platform/sdl/sprite_rasterizer.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+class Sprite;
+class Texture;
+}  // namespace engine
+
+namespace platform {
+
+class TextRenderer;
+
+class TextureCache {
+ public:
+  TextureCache(SDL_Renderer* renderer, TextRenderer& text, std::function<void(const std::string&)> report);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // Output pixels per interface unit; sprites are sharp at this scale.
+  void setDensity(float pixelsPerUnit);
+  SDL_Texture* sprite(const engine::Sprite& sprite);
+  void spriteBorder(const engine::Sprite& sprite, float out[4]);
+  SDL_Texture* texture(const engine::Texture& texture);
+  engine::Vec2 textureRepeat(const engine::Texture& texture);
+  void setReporter(std::function<void(const std::string&)> report) { report_ = std::move(report); }
+
+ private:
+  struct SpriteEntry {
+    SDL_Texture* texture = nullptr;
+    float density = 0;
+    float border[4] = {0, 0, 0, 0};
+  };
+  struct TextureEntry {
+    SDL_Texture* texture = nullptr;
+    engine::Vec2 repeat{1, 1};
+  };
+  SpriteEntry& spriteEntry(const engine::Sprite& sprite);
+  TextureEntry& textureEntry(const engine::Texture& texture);
+  SDL_Texture* upload(const PixelImage& image, bool sharp = false);
+  void paintText(PaintBuffer& buffer, const TextRequest& request);
+
+  SDL_Renderer* renderer_;
+  TextRenderer& text_;
+  std::function<void(const std::string&)> report_;
+  float density_ = 1;
+  std::map<const engine::Sprite*, SpriteEntry> sprites_;
+  std::map<const engine::Texture*, TextureEntry> textures_;
+};
+
+}  // namespace platform

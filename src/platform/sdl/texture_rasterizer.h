@@ -1,0 +1,22 @@
+#pragma once
+// Turns a world texture definition into pixels: a plain colour, stripes, a
+// checker, dots, a grid or soft noise between two colours.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/math.h"
+#include "platform/sdl/pixel_image.h"
+
+namespace platform {
+
+struct TextureRaster {
+  PixelImage image;
+  engine::Vec2 repeat{1, 1};  // how often the picture repeats across a face's 0..1 coordinates
+  bool sharp = true;          // hard-edged patterns are sampled without blurring
+};
+
+// A bad field keeps its default and sets `error`; the texture is still made.
+TextureRaster rasterizeTexture(const nlohmann::json& def, const std::string& name, std::string& error);
+
+}  // namespace platform

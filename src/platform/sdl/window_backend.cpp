@@ -1,0 +1,375 @@
+// Sections: creation, input, timing, drawing (world, interface, text),
+// screenshots, sound and the rest of the platform calls.
+#include "platform/sdl/window_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/app.h"
+#include "engine/engine.h"
+#include "engine/ui_events.h"
+#include "platform/sdl/audio_player.h"
+#include "platform/sdl/png_writer.h"
+#include "platform/sdl/text_renderer.h"
+#include "platform/sdl/texture_cache.h"
+
+namespace platform {
+namespace {
+
+constexpr SDL_Color kBars{11, 12, 23, 255};  // around the 9:16 picture on wide windows
+
+SDL_Color toSdl(const engine::Color& c) {
+  auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+SDL_Vertex toSdl(const DrawVertex& v) { return {{v.x, v.y}, toSdl(v.color), {v.u, v.v}}; }
+
+}  // namespace
+
+// ------------------------------------------------------------------ creation
+
+WindowBackend::WindowBackend(const WindowOptions& options, std::string& error) : options_(options) {
+  // Touches are read as touches; letting SDL turn them into mouse events too would press twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("SDL could not start video: ") + SDL_GetError();
+    return;
+  }
+  videoStarted_ = true;
+
+  int w = std::max(options.width, 90), h = std::max(options.height, 160);
+  SDL_Rect usable;
+  if (!options.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h - 48) {
+    // A small screen: keep the portrait shape, shrink to fit. A hidden
+    // window (tests, screenshots) keeps the size asked for.
+    const float k = static_cast<float>(usable.h - 48) / static_cast<float>(h);
+    w = std::max(90, static_cast<int>(static_cast<float>(w) * k));
+    h = std::max(160, static_cast<int>(static_cast<float>(h) * k));
+  }
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  window_ = SDL_CreateWindow("smashbelt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!window_) {
+    error = std::string("SDL could not open a window: ") + SDL_GetError();
+    return;
+  }
+  SDL_SetWindowMinimumSize(window_, 135, 240);
+  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    error = std::string("SDL could not make a renderer: ") + SDL_GetError();
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate >= 30)
+    refreshSeconds_ = 1.0 / mode.refresh_rate;
+
+  text_ = std::make_unique<TextRenderer>(renderer_);
+  if (!text_->hasFonts()) std::fprintf(stderr, "smashbelt: %s\n", text_->fontError().c_str());
+  textures_ = std::make_unique<TextureCache>(renderer_, *text_, [this](const std::string& l) { report(l); });
+  audio_ = std::make_unique<AudioPlayer>([](const std::string& l) { std::fprintf(stderr, "smashbelt: %s\n", l.c_str()); });
+  audio_->setReporter([this](const std::string& l) { report(l); });
+
+  // The first frame shows the background at once rather than garbage while content starts.
+  SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
+  SDL_RenderClear(renderer_);
+}
+
+WindowBackend::~WindowBackend() {
+  audio_.reset();
+  textures_.reset();
+  text_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void WindowBackend::report(const std::string& line) {
+  if (engine_)
+    engine_->log().write(line);
+  else
+    std::fprintf(stderr, "smashbelt: %s\n", line.c_str());
+}
+
+// ------------------------------------------------------------------ input
+
+Viewport WindowBackend::viewport() const {
+  int ow = 0, oh = 0;
+  if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return {};
+  return letterbox(static_cast<float>(ow), static_cast<float>(oh));
+}
+
+engine::Vec2 WindowBackend::toCanvas(float wx, float wy, bool& inside) const {
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  // Window coordinates are in points; on high-DPI screens the output has more pixels.
+  const float kx = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.f;
+  const float ky = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.f;
+  const Viewport vp = viewport();
+  const engine::Vec2 c = vp.toCanvas({wx * kx, wy * ky});
+  inside = c.x >= 0 && c.x <= 540 && c.y >= 0 && c.y <= 960;
+  return c;
+}
+
+engine::InputSample WindowBackend::sampleInput() {
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT: closeRequested_ = true; break;
+      case SDL_KEYDOWN:
+        if (!ev.key.repeat && (ev.key.keysym.scancode == SDL_SCANCODE_ESCAPE || ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+          backPending_ = true;
+        break;
+      case SDL_MOUSEMOTION:
+        if (ev.motion.which != SDL_TOUCH_MOUSEID && !scripted_)
+          position_ = toCanvas(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y), inside_);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || scripted_) break;
+        position_ = toCanvas(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), inside_);
+        const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+        if (down && !held_) pressedPending_ = true;
+        if (!down && held_) releasedPending_ = true;
+        held_ = down;
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        if (scripted_) break;
+        // The first finger down is the primary pointer until it lifts.
+        if (ev.type == SDL_FINGERDOWN && fingerId_ < 0) fingerId_ = static_cast<long long>(ev.tfinger.fingerId);
+        if (static_cast<long long>(ev.tfinger.fingerId) != fingerId_) break;
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        position_ = toCanvas(ev.tfinger.x * static_cast<float>(ww), ev.tfinger.y * static_cast<float>(wh), inside_);
+        if (ev.type == SDL_FINGERDOWN && !held_) pressedPending_ = true, held_ = true;
+        if (ev.type == SDL_FINGERUP) {
+          if (held_) releasedPending_ = true;
+          held_ = false;
+          fingerId_ = -1;
+        }
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_LEAVE && !held_ && !scripted_) inside_ = false;
+        break;
+      default: break;
+    }
+  }
+  engine::InputSample s;
+  s.pointerHeld = held_;
+  s.pressedDuringFrame = pressedPending_;
+  s.releasedDuringFrame = releasedPending_;
+  s.backPressed = backPending_;
+  s.pointerPosition = position_;
+  s.pointerInside = inside_;
+  pressedPending_ = releasedPending_ = backPending_ = false;
+  return s;
+}
+
+void WindowBackend::scriptPointer(bool held) {
+  scripted_ = true;
+  if (held && !held_) pressedPending_ = true;
+  if (!held && held_) releasedPending_ = true;
+  held_ = held;
+}
+
+void WindowBackend::scriptPointerPosition(const engine::Vec2& p) {
+  scripted_ = true;
+  position_ = p;
+  inside_ = true;
+}
+
+// ------------------------------------------------------------------ timing
+
+float WindowBackend::frameSeconds() {
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 now = SDL_GetPerformanceCounter();
+  if (lastFrameCounter_ == 0) {
+    lastFrameCounter_ = now;
+    return static_cast<float>(refreshSeconds_);
+  }
+  double elapsed = static_cast<double>(now - lastFrameCounter_) / freq;
+  // When presenting does not wait for the display (no vsync, a virtual
+  // display), wait here so the game runs at the display's rate, not faster.
+  if (elapsed < refreshSeconds_ * 0.97) {
+    const double waitMs = (refreshSeconds_ - elapsed) * 1000.0;
+    if (waitMs > 1.5) SDL_Delay(static_cast<Uint32>(waitMs - 1.0));
+    while ((now = SDL_GetPerformanceCounter()), static_cast<double>(now - lastFrameCounter_) / freq < refreshSeconds_) {
+    }
+    elapsed = static_cast<double>(now - lastFrameCounter_) / freq;
+  }
+  lastFrameCounter_ = now;
+  // Jitter around one display frame is noise: snapping it keeps motion even.
+  if (std::fabs(elapsed - refreshSeconds_) < refreshSeconds_ * 0.12) elapsed = refreshSeconds_;
+  // A stall (window dragged, debugger) must not fling everything forwards.
+  return static_cast<float>(std::clamp(elapsed, 0.0, 0.1));
+}
+
+// ------------------------------------------------------------------ drawing
+
+void WindowBackend::submit(SDL_Texture* texture, const std::vector<SDL_Vertex>& v) {
+  if (v.empty()) return;
+  SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), nullptr, 0);
+}
+
+engine::Vec3 WindowBackend::shakeOffset(const engine::Engine& engine) const {
+  if (shakeLeft_ <= 0 || shakeTotal_ <= 0) return {};
+  const engine::Camera* cam = WorldView::windowCamera(const_cast<engine::Engine&>(engine).world());
+  if (!cam) return {};
+  const engine::Quat q = cam->object().transform().rotation();
+  const float t = static_cast<float>(engine.time().unscaledTime);
+  const float amp = 0.12f * (shakeLeft_ / shakeTotal_);
+  return q.rotate({1, 0, 0}) * (amp * std::sin(t * 57.f)) + q.rotate({0, 1, 0}) * (amp * 0.7f * std::sin(t * 43.f + 1.3f));
+}
+
+void WindowBackend::drawWorld(engine::Engine& engine, const Viewport& vp) {
+  worldView_.build(engine.world(), particles_, vp, shakeOffset(engine),
+                   [this](const engine::Texture& t) { return textures_->textureRepeat(t); }, worldFrame_);
+  const SDL_Color bg = toSdl(worldFrame_.background);
+  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+  const SDL_FRect area{vp.x, vp.y, vp.width, vp.height};
+  SDL_RenderFillRectF(renderer_, &area);
+  vertices_.clear();
+  const engine::Texture* current = nullptr;
+  for (const DrawTriangle& t : worldFrame_.triangles) {
+    if (t.texture != current) {
+      submit(current ? textures_->texture(*current) : nullptr, vertices_);
+      vertices_.clear();
+      current = t.texture;
+    }
+    for (const DrawVertex& v : t.v) vertices_.push_back(toSdl(v));
+  }
+  submit(current ? textures_->texture(*current) : nullptr, vertices_);
+  lastTriangles_ = worldFrame_.triangles.size();
+}
+
+void WindowBackend::drawText(const UiCommand& cmd, const Viewport& vp) {
+  const engine::Label& label = *cmd.label;
+  const float scale = vp.scale();
+  const int px = std::max(4, static_cast<int>(std::lround(label.fontSize * scale)));
+  const int index = static_cast<int>(label.alignment);
+  const int column = index % 3, row = index / 3;
+  const int wrap = cmd.rect.width > 0 ? static_cast<int>(cmd.rect.width * scale) : 0;
+  const TextRenderer::Block block = text_->text(label.text, px, label.bold, wrap, column);
+  if (!block.texture) return;
+  const float bw = static_cast<float>(block.width) / scale, bh = static_cast<float>(block.height) / scale;
+  const auto& r = cmd.rect;
+  const float x0 = column == 0 ? r.x : column == 1 ? r.x + (r.width - bw) / 2 : r.x + r.width - bw;
+  const float y0 = row == 0 ? r.y + r.height - bh : row == 1 ? r.y + (r.height - bh) / 2 : r.y;
+  auto quad = [&](float dx, float dy, const engine::Color& c) {
+    const engine::Vec2 tl = cmd.toOutput.apply({x0 + dx, y0 + bh + dy}), tr = cmd.toOutput.apply({x0 + bw + dx, y0 + bh + dy});
+    const engine::Vec2 br = cmd.toOutput.apply({x0 + bw + dx, y0 + dy}), bl = cmd.toOutput.apply({x0 + dx, y0 + dy});
+    const SDL_Color col = toSdl(c);
+    const SDL_Vertex v[6] = {{{tl.x, tl.y}, col, {0, 0}}, {{tr.x, tr.y}, col, {1, 0}}, {{br.x, br.y}, col, {1, 1}},
+                             {{tl.x, tl.y}, col, {0, 0}}, {{br.x, br.y}, col, {1, 1}}, {{bl.x, bl.y}, col, {0, 1}}};
+    SDL_RenderGeometry(renderer_, block.texture, v, 6, nullptr, 0);
+  };
+  // Light text gets a soft drop shadow so it reads over busy backgrounds.
+  const engine::Color c = cmd.color;
+  if (0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.55f) quad(0, -label.fontSize * 0.06f, {0.05f, 0.05f, 0.1f, 0.4f * c.a});
+  quad(0, 0, c);
+}
+
+void WindowBackend::drawInterface(engine::Engine& engine, const Viewport& vp) {
+  textures_->setDensity(vp.scale());
+  const engine::UiEvents* events = engine.system<engine::UiEvents>();
+  uiView_.build(engine.world(), events, vp,
+                [this](const engine::Sprite& s, float out[4]) { textures_->spriteBorder(s, out); }, uiCommands_);
+  for (const UiCommand& cmd : uiCommands_) {
+    if (cmd.kind == UiCommand::Kind::Text) {
+      drawText(cmd, vp);
+      continue;
+    }
+    vertices_.clear();
+    for (const DrawVertex& v : cmd.vertices) vertices_.push_back(toSdl(v));
+    submit(cmd.sprite ? textures_->sprite(*cmd.sprite) : nullptr, vertices_);
+  }
+}
+
+void WindowBackend::drawFrame(engine::Engine& engine) {
+  engine_ = &engine;
+  const Viewport vp = viewport();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect clip{static_cast<int>(std::floor(vp.x)), static_cast<int>(std::floor(vp.y)),
+                      static_cast<int>(std::ceil(vp.width)), static_cast<int>(std::ceil(vp.height))};
+  SDL_RenderSetClipRect(renderer_, &clip);
+  drawWorld(engine, vp);
+  drawInterface(engine, vp);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void WindowBackend::render(engine::Engine& engine) {
+  particles_.update(engine.world(), engine.time().deltaTime);
+  if (shakeLeft_ > 0) shakeLeft_ = std::max(0.f, shakeLeft_ - engine.time().unscaledDeltaTime);
+  drawFrame(engine);
+  SDL_RenderPresent(renderer_);
+  text_->endFrame();
+}
+
+void WindowBackend::drawOnly(engine::Engine& engine) {
+  particles_.update(engine.world(), 0);
+  drawFrame(engine);
+}
+
+// ------------------------------------------------------------------ screenshots
+
+bool WindowBackend::screenshot(const std::string& file, std::string& error) {
+  if (!engine_) return error = "no frame has been drawn yet", false;
+  // The presented picture is gone once it is shown, so the same state is drawn again.
+  drawOnly(*engine_);
+  const Viewport vp = viewport();
+  const SDL_Rect area{static_cast<int>(std::lround(vp.x)), static_cast<int>(std::lround(vp.y)),
+                      static_cast<int>(std::lround(vp.width)), static_cast<int>(std::lround(vp.height))};
+  PixelImage im;
+  im.width = area.w;
+  im.height = area.h;
+  im.channels = 3;
+  im.pixels.resize(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h) * 3);
+  if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGB24, im.pixels.data(), area.w * 3) != 0)
+    return error = std::string("reading the frame failed: ") + SDL_GetError(), false;
+  return writePng(file, im, error);
+}
+
+// ------------------------------------------------------------------ sound and the rest
+
+void WindowBackend::playOneShot(const engine::AudioClip& clip, const engine::Vec3&, float volume) {
+  audio_->playOneShot(clip, volume);
+}
+void WindowBackend::sourcePlay(std::uint64_t id, const engine::AudioClip& clip, float volume, bool loop) {
+  audio_->sourcePlay(id, clip, volume, loop);
+}
+void WindowBackend::sourceStop(std::uint64_t id) { audio_->sourceStop(id); }
+void WindowBackend::sourceVolume(std::uint64_t id, float volume) { audio_->sourceVolume(id, volume); }
+void WindowBackend::setAudioPaused(bool paused) { audio_->setPaused(paused); }
+
+void WindowBackend::openUrl(const std::string& url) {
+  // Only web and store addresses leave the game; anything else (file:, a
+  // command line) would let content run programs.
+  if (!(url.starts_with("http://") || url.starts_with("https://") || url.starts_with("market:"))) {
+    report("openURL: refused \"" + url + "\" (only http, https and market addresses open)");
+    return;
+  }
+  if (!engine::spawnDetached("xdg-open", url)) report("openURL: xdg-open could not be started for \"" + url + "\"");
+}
+
+void WindowBackend::vibrate(float seconds) {
+  // The desktop has no vibrator: the camera shakes instead.
+  if (seconds <= 0) return;
+  shakeLeft_ = std::max(shakeLeft_, seconds);
+  shakeTotal_ = std::max(shakeLeft_, 0.01f);
+}
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+#pragma once
+// The desktop player: an SDL2 window (portrait 9:16, resizable, letterboxed,
+// high-DPI aware) that samples mouse, touch and keys, draws the world and
+// the interface, plays sound and writes screenshots.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend.h"
+#include "platform/sdl/draw_list.h"
+#include "platform/sdl/particle_field.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/ui_view.h"
+#include "platform/sdl/world_view.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace platform {
+
+class AudioPlayer;
+class TextRenderer;
+class TextureCache;
+
+class WindowBackend : public engine::Backend {
+ public:
+  // Use createWindowBackend(); this leaves `ok()` false with `error` set on failure.
+  WindowBackend(const WindowOptions& options, std::string& error);
+  ~WindowBackend() override;
+  bool ok() const { return renderer_ != nullptr; }
+
+  const char* name() const override { return "sdl"; }
+  engine::InputSample sampleInput() override;
+  void render(engine::Engine& engine) override;
+  float frameSeconds() override;
+  bool closeRequested() override { return closeRequested_; }
+
+  void playOneShot(const engine::AudioClip& clip, const engine::Vec3& position, float volume) override;
+  void sourcePlay(std::uint64_t sourceId, const engine::AudioClip& clip, float volume, bool loop) override;
+  void sourceStop(std::uint64_t sourceId) override;
+  void sourceVolume(std::uint64_t sourceId, float volume) override;
+  void setAudioPaused(bool paused) override;
+  void openUrl(const std::string& url) override;
+  void vibrate(float seconds) override;
+  void scriptPointer(bool held) override;
+  void scriptPointerPosition(const engine::Vec2& canvasPoint) override;
+  void scriptBack() override { backPending_ = true; }
+  bool screenshot(const std::string& file, std::string& error) override;
+
+  // For the bench: draws the engine's current state without presenting or advancing anything.
+  void drawOnly(engine::Engine& engine);
+  std::size_t lastTriangleCount() const { return lastTriangles_; }
+
+ private:
+  void drawFrame(engine::Engine& engine);
+  void submit(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices);
+  void drawWorld(engine::Engine& engine, const Viewport& vp);
+  void drawInterface(engine::Engine& engine, const Viewport& vp);
+  void drawText(const UiCommand& cmd, const Viewport& vp);
+  Viewport viewport() const;
+  engine::Vec2 toCanvas(float windowX, float windowY, bool& inside) const;
+  engine::Vec3 shakeOffset(const engine::Engine& engine) const;
+  void report(const std::string& line);
+
+  WindowOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool videoStarted_ = false;
+  std::unique_ptr<TextRenderer> text_;
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<AudioPlayer> audio_;
+  ParticleField particles_;
+  WorldView worldView_;
+  UiView uiView_;
+  WorldFrame worldFrame_;
+  std::vector<UiCommand> uiCommands_;
+  std::vector<SDL_Vertex> vertices_;
+  std::size_t lastTriangles_ = 0;
+  engine::Engine* engine_ = nullptr;  // the engine last drawn, for screenshots and log lines
+
+  // Input: real devices, or the driver's script once it has spoken.
+  bool held_ = false, pressedPending_ = false, releasedPending_ = false, backPending_ = false;
+  engine::Vec2 position_{270, 480};
+  bool inside_ = false;
+  long long fingerId_ = -1;
+  bool scripted_ = false;
+  bool closeRequested_ = false;
+
+  // Timing: frames are paced to the display when vsync does not hold them.
+  unsigned long long lastFrameCounter_ = 0;
+  double refreshSeconds_ = 1.0 / 60.0;
+
+  float shakeLeft_ = 0, shakeTotal_ = 0;
+};
+
+}  // namespace platform

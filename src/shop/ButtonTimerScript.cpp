@@ -1,0 +1,154 @@
+#include "shop/ButtonTimerScript.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "audio/SoundManager.h"
+#include "engine/engine.h"
+#include "flow/UIManager.h"
+#include "gameplay/GamePlayManager.h"
+#include "motion/TweenRotate.h"
+#include "state/GameManager.h"
+
+namespace {
+constexpr float kReadyVolume = 0.5f;
+constexpr float kClosedAgainSeconds = 1.5f;
+constexpr std::uint64_t kTicksPerMs = 10000;
+// Far beyond any authored wait; keeps the whole-second conversion defined.
+constexpr float kLongestShownSeconds = 1e15f;
+
+void play(const engine::AudioClip* clip, float volume) {
+  if (SoundManager* s = SoundManager::instance.get()) s->PlaySingle(clip, volume);
+}
+void play(const engine::Ref<engine::ParticleSystem>& ps) {
+  if (engine::ParticleSystem* p = ps.get()) p->Play();
+}
+void stop(const engine::Ref<engine::ParticleSystem>& ps) {
+  if (engine::ParticleSystem* p = ps.get()) p->Stop();
+}
+
+std::string twoDigits(std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+}  // namespace
+
+void ButtonTimerScript::describe(engine::TypeBuilder<ButtonTimerScript>& t) {
+  t.field("msToWait", &ButtonTimerScript::msToWait)
+      .field("chestTimer", &ButtonTimerScript::chestTimer)
+      .field("PS", &ButtonTimerScript::PS)
+      .field("PS2", &ButtonTimerScript::PS2)
+      .field("PS3", &ButtonTimerScript::PS3)
+      .field("Openchest", &ButtonTimerScript::Openchest)
+      .field("Closechest", &ButtonTimerScript::Closechest)
+      .field("ChestReady", &ButtonTimerScript::ChestReady)
+      .method("IsChestReady", &ButtonTimerScript::IsChestReady)
+      .method("TimerScript", &ButtonTimerScript::TimerScript)
+      .method("ButtonClick", &ButtonTimerScript::ButtonClick)
+      .method("InvokeSprite", &ButtonTimerScript::InvokeSprite)
+      .method("lastChestOpen", &ButtonTimerScript::lastOpenText);
+}
+SB_REGISTER_COMPONENT(ButtonTimerScript)
+
+std::optional<std::uint64_t> ButtonTimerScript::ParseTicks(const std::string& text) {
+  std::uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  // from_chars takes no sign or blank, so "-5", "+5" and " 5" are refused with the rest.
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+float ButtonTimerScript::SecondsLeft(std::uint64_t nowTicks, std::uint64_t lastOpenTicks, float msToWait) {
+  const std::uint64_t elapsedMs = (nowTicks - lastOpenTicks) / kTicksPerMs;  // wraps when the clock went back
+  return (msToWait - static_cast<float>(elapsedMs)) / 1000.f;
+}
+
+std::string ButtonTimerScript::TimerText(float secondsLeft) {
+  const float s = std::min(std::max(secondsLeft, 0.f), kLongestShownSeconds);
+  const std::int64_t hours = static_cast<std::int64_t>(s) / 3600;
+  const float rest = s - static_cast<float>(hours) * 3600.f;
+  const std::int64_t restWhole = static_cast<std::int64_t>(rest);
+  return std::to_string(hours) + ":" + twoDigits(restWhole / 60) + ":" + twoDigits(restWhole % 60);
+}
+
+float ButtonTimerScript::secondsLeft() const {
+  return SecondsLeft(static_cast<std::uint64_t>(engine().app().localTicks()), lastChestOpen, msToWait);
+}
+
+void ButtonTimerScript::started() {
+  chestButton.reset(getComponent<engine::Button>());
+  lastChestOpen = 0;
+  engine::Prefs& prefs = engine().prefs();
+  if (prefs.hasKey(kLastOpenKey)) {
+    const std::string stored = prefs.getString(kLastOpenKey);
+    if (const auto ticks = ParseTicks(stored))
+      lastChestOpen = *ticks;
+    else
+      engine().log().write(std::string("ButtonTimerScript: \"") + kLastOpenKey + "\" holds \"" + stored +
+                           "\", not decimal ticks; the chest counts as never opened");
+  }
+  if (IsChestReady()) {
+    play(PS);
+    setRotating(true);
+  } else {
+    if (engine::Button* b = chestButton.get()) b->interactable = false;
+    stop(PS);
+  }
+}
+
+void ButtonTimerScript::tick() {
+  engine::Button* b = chestButton.get();
+  if (!b || b->interactable) return;
+  if (IsChestReady()) {
+    setRotating(true);
+    b->interactable = true;
+    play(PS);
+  } else {
+    TimerScript();
+  }
+}
+
+bool ButtonTimerScript::IsChestReady() {
+  if (secondsLeft() >= 0) return false;
+  if (engine::Label* l = chestTimer.get()) l->text = "Ready!";
+  play(ChestReady, kReadyVolume);
+  return true;
+}
+
+void ButtonTimerScript::TimerScript() {
+  if (engine::Label* l = chestTimer.get()) l->text = TimerText(secondsLeft());
+}
+
+void ButtonTimerScript::ButtonClick() {
+  GamePlayManager* g = GamePlayManager::Instance.get();
+  play(g ? g->Chest : nullptr, 1.0f);
+  {
+    // The stored time and the coins land together: a kill between them would
+    // either lose the 30 coins or open the chest twice.
+    engine::Prefs::Batch opening(engine().prefs());
+    lastChestOpen = static_cast<std::uint64_t>(engine().app().localTicks());
+    engine().prefs().setString(kLastOpenKey, std::to_string(lastChestOpen));
+    if (engine::Button* b = chestButton.get()) b->interactable = false;
+    setRotating(false);
+    stop(PS);
+    play(PS2);
+    play(PS3);
+    setChestSprite(Openchest);
+    GameManager::TotalCoins(GameManager::TotalCoins() + kChestCoins);
+  }
+  if (UIManager* ui = UIManager::Instance.get()) ui->UpdateCoins();
+  callLater("InvokeSprite", kClosedAgainSeconds);
+}
+
+void ButtonTimerScript::InvokeSprite() { setChestSprite(Closechest); }
+
+void ButtonTimerScript::setChestSprite(const engine::Sprite* sprite) {
+  if (engine::Button* b = chestButton.get()) {
+    if (engine::Image* img = b->object().getComponent<engine::Image>()) {
+      img->sprite = sprite;
+      img->SetNativeSize();
+    }
+  }
+}
+
+void ButtonTimerScript::setRotating(bool on) {
+  if (TweenRotate* r = getComponent<TweenRotate>()) r->setEnabled(on);
+}

@@ -1,0 +1,95 @@
+#include "shop/FreeRewards.h"
+
+#include <string>
+
+#include "audio/SoundManager.h"
+#include "engine/animator.h"
+#include "engine/engine.h"
+#include "flow/UIManager.h"
+#include "shop/CheckClaimButton.h"
+#include "shop/MoveCoins.h"
+#include "state/GameManager.h"
+
+int FreeRewards::ClickCount = 0;
+
+namespace {
+constexpr int kReveals = 3;
+constexpr int kFewestFlightCoins = 5;
+constexpr int kMostFlightCoinsPlusOne = 9;
+
+void playClip(const engine::AudioClip* UIManager::*clip) {
+  SoundManager* s = SoundManager::instance.get();
+  UIManager* ui = UIManager::Instance.get();
+  if (s && ui) s->PlaySingle(ui->*clip, 1.0f);
+}
+}  // namespace
+
+void FreeRewards::Fruit::describe(engine::RecordBuilder<Fruit>& r) {
+  r.field("Myfruits", &Fruit::Myfruits).field("Fruits", &Fruit::Fruits);
+}
+
+void FreeRewards::describe(engine::TypeBuilder<FreeRewards>& t) {
+  t.field("Coin", &FreeRewards::Coin)
+      .field("myfruits", &FreeRewards::myfruits)
+      .field("fruit", &FreeRewards::fruit)
+      .field("CoinsText", &FreeRewards::CoinsText)
+      .staticField("ClickCount", &FreeRewards::ClickCount)
+      .method("OnMyButtonClick1", &FreeRewards::OnMyButtonClick1)
+      .method("DisableCoin", &FreeRewards::DisableCoin);
+}
+SB_REGISTER_COMPONENT(FreeRewards)
+
+void FreeRewards::started() {
+  if (engine::Label* l = CoinsText.get()) l->object().setActive(false);
+}
+
+void FreeRewards::setInteractable(bool interactable) {
+  if (engine::Button* b = getComponent<engine::Button>()) b->interactable = interactable;
+}
+
+void FreeRewards::OnMyButtonClick1() {
+  ClickCount += 1;
+  if (CheckClaimButton* page = CheckClaimButton::Instance.get()) page->CheckBronze(ClickCount);
+  if (ClickCount <= kReveals) {
+    setInteractable(false);
+    playClip(&UIManager::ButtonClick);
+    engine().log().write("Click Count==================" + std::to_string(ClickCount));
+    if (engine::SceneObject* c = Coin.get())
+      if (engine::Animator* a = c->getComponent<engine::Animator>()) {
+        a->setEnabled(true);
+        // This engine's animator plays a clip while its flag is set, so the
+        // enabled controller is told to play the reveal.
+        a->SetBool(kRevealFlag, true);
+      }
+    callLater("DisableCoin", 1.0f);
+  }
+  if (ClickCount == kReveals)
+    if (CheckClaimButton* page = CheckClaimButton::Instance.get())
+      if (engine::SceneObject* claim = page->ClaimButton.get()) claim->setActive(true);
+}
+
+void FreeRewards::DisableCoin() {
+  if (engine::SceneObject* c = Coin.get()) {
+    if (engine::Image* img = c->getComponent<engine::Image>()) img->setEnabled(false);
+    if (engine::Animator* a = c->getComponent<engine::Animator>()) a->setEnabled(false);
+  }
+  if (myfruits.empty()) {
+    engine().log().write("FreeRewards on \"" + object().name() + "\": no prizes authored; nothing revealed");
+    return;
+  }
+  const Fruit& prize = myfruits[static_cast<std::size_t>(engine().random().range(0, static_cast<int>(myfruits.size())))];
+  if (engine::Image* f = fruit.get()) {
+    f->setEnabled(true);
+    f->sprite = prize.Myfruits;
+  }
+  if (engine::Label* l = CoinsText.get()) l->text = std::to_string(prize.Fruits);
+  GameManager::TotalCoins(GameManager::TotalCoins() + prize.Fruits);
+  CheckClaimButton* page = CheckClaimButton::Instance.get();
+  if (page)
+    if (engine::Label* l = page->TotalCoins.get()) l->text = std::to_string(GameManager::TotalCoins());
+  if (engine::Label* l = CoinsText.get()) l->object().setActive(true);
+  setInteractable(false);
+  const int flight = engine().random().range(kFewestFlightCoins, kMostFlightCoinsPlusOne);
+  if (page) page->MoveCoins(flight, MoveCoins::PointOf(object()));
+  playClip(&UIManager::CoinsAnim);
+}

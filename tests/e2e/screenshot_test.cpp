@@ -1,0 +1,205 @@
+// [E2E][Screenshot] The real binary in a real (virtual) window: frames are
+// drawn, written as PNG, not blank, and change as the game moves on. Runs
+// under xvfb-run; skipped where it is not installed.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/png_reader.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+fs::path tempFolder() {
+  std::string t = (fs::temp_directory_path() / "sb-shot-XXXXXX").string();
+  return mkdtemp(t.data()) ? fs::path(t) : fs::temp_directory_path();
+}
+
+// Runs `xvfb-run -a smashbelt ARGS` to its end; returns the exit status.
+int runWindowed(const std::vector<std::string>& args, const fs::path& errFile) {
+  std::vector<std::string> full = {"xvfb-run", "-a", SMASHBELT_BIN};
+  full.insert(full.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : full) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  const int rc = posix_spawnp(&pid, "xvfb-run", &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The driver in a window, over pipes.
+class WindowedDriver {
+ public:
+  explicit WindowedDriver(const fs::path& folder) {
+    int toChild[2], fromChild[2];
+    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) return;
+    std::vector<std::string> full = {"xvfb-run", "-a", SMASHBELT_BIN, "--driver", "--window",
+                                     "--prefs", (folder / "prefs.db").string()};
+    std::vector<char*> argv;
+    for (auto& a : full) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, toChild[0], 0);
+    posix_spawn_file_actions_adddup2(&fa, fromChild[1], 1);
+    posix_spawn_file_actions_addopen(&fa, 2, (folder / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (posix_spawnp(&pid_, "xvfb-run", &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    close(toChild[0]);
+    close(fromChild[1]);
+    in_ = fdopen(toChild[1], "w");
+    out_ = fdopen(fromChild[0], "r");
+  }
+  ~WindowedDriver() {
+    if (in_) std::fclose(in_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    if (out_) std::fclose(out_);
+  }
+  Json send(const Json& request) {
+    if (!in_ || !out_) return nullptr;
+    std::fputs((request.dump() + "\n").c_str(), in_);
+    std::fflush(in_);
+    std::string line;
+    for (int ch; (ch = std::fgetc(out_)) != EOF && ch != '\n';) line.push_back(static_cast<char>(ch));
+    try {
+      return line.empty() ? Json() : Json::parse(line);
+    } catch (const Json::parse_error&) {
+      return {{"unparsable", line}};
+    }
+  }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* in_ = nullptr;
+  FILE* out_ = nullptr;
+};
+
+struct Look {
+  std::size_t colours = 0;  // distinct colours (coarsely binned)
+  double brightness = 0;
+};
+
+Look look(const platform::PixelImage& im) {
+  std::set<int> bins;
+  double sum = 0;
+  for (int y = 0; y < im.height; y += 3)
+    for (int x = 0; x < im.width; x += 3) {
+      const std::uint8_t* p = im.at(x, y);
+      bins.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+      sum += p[0] + p[1] + p[2];
+    }
+  return {bins.size(), sum / (static_cast<double>(im.width * im.height) / 9.0)};
+}
+
+// Share of sampled pixels that differ clearly between two frames of one size.
+double changed(const platform::PixelImage& a, const platform::PixelImage& b) {
+  if (a.width != b.width || a.height != b.height) return 1;
+  int diff = 0, n = 0;
+  for (int y = 0; y < a.height; y += 2)
+    for (int x = 0; x < a.width; x += 2, ++n) {
+      const std::uint8_t *p = a.at(x, y), *q = b.at(x, y);
+      if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24) ++diff;
+    }
+  return static_cast<double>(diff) / n;
+}
+
+platform::PixelImage readShot(const fs::path& file) {
+  platform::PixelImage im;
+  std::string error;
+  EXPECT_TRUE(testing_support::readPngFile(file.string(), im, error)) << file << ": " << error;
+  return im;
+}
+
+TEST(Screenshot, TheCommandLineWritesTheFrameAsAPortraitPng) {
+  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  const fs::path dir = tempFolder();
+  const fs::path shot = dir / "boot.png";
+  const int status = runWindowed({"--prefs", (dir / "p.db").string(), "--screenshot", shot.string(), "--frames", "30"}, dir / "err.txt");
+  ASSERT_EQ(status, 0) << "stderr in " << dir;
+  const platform::PixelImage im = readShot(shot);
+  EXPECT_EQ(im.width * 16, im.height * 9);  // the 9:16 picture, bars cut away
+  const Look l = look(im);
+  EXPECT_GT(l.colours, 8u) << "the frame looks blank";
+  fs::remove_all(dir);
+}
+
+TEST(Screenshot, ThePlaySceneIdleAndMidLevelAreDrawnAndDiffer) {
+  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  const fs::path dir = tempFolder();
+  WindowedDriver d(dir);
+  // Boot and loading lead to the play scene (build index 2); fall back to
+  // whatever scene is up if the content has not got that far.
+  Json r = d.send({{"op", "step"}, {"frames", 1}});
+  ASSERT_TRUE(r.is_object() && r["ok"] == true) << r.dump();
+  for (int i = 0; i < 40 && r["sceneIndex"] != 2; ++i) r = d.send({{"op", "step"}, {"seconds", 0.5}});
+  d.send({{"op", "step"}, {"seconds", 1.0}});
+  const fs::path idle = dir / "idle.png", mid = dir / "mid.png";
+  r = d.send({{"op", "screenshot"}, {"file", idle.string()}});
+  ASSERT_EQ(r["ok"], true) << r.dump();
+
+  // Start the level the way the Start button does, then play a little holding the pointer.
+  d.send({{"op", "call"}, {"component", "UIManager"}, {"method", "StartGame"}});
+  d.send({{"op", "step"}, {"seconds", 2.0}});
+  d.send({{"op", "pointer"}, {"held", true}});
+  d.send({{"op", "step"}, {"seconds", 1.5}});
+  d.send({{"op", "pointer"}, {"held", false}});
+  d.send({{"op", "step"}, {"seconds", 0.5}});
+  r = d.send({{"op", "screenshot"}, {"file", mid.string()}});
+  ASSERT_EQ(r["ok"], true) << r.dump();
+  d.send({{"op", "quit"}});
+
+  const platform::PixelImage a = readShot(idle), b = readShot(mid);
+  EXPECT_GT(look(a).colours, 8u) << "idle frame looks blank";
+  EXPECT_GT(look(b).colours, 8u) << "mid-level frame looks blank";
+  EXPECT_GT(changed(a, b), 0.01) << "the two frames are the same picture";
+  fs::remove_all(dir);
+}
+
+TEST(Screenshot, HeadlessDriverRunsRefuseScreenshots) {
+  const fs::path dir = tempFolder();
+  std::string cmd = std::string("printf '%s\\n' '{\"op\":\"screenshot\",\"file\":\"") + (dir / "x.png").string() +
+                    "\"}' '{\"op\":\"screenshot\"}' | '" + SMASHBELT_BIN + "' --driver --prefs '" + (dir / "p.db").string() +
+                    "' 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::vector<Json> replies;
+  char buf[4096];
+  while (std::fgets(buf, sizeof buf, p)) replies.push_back(Json::parse(buf));
+  pclose(p);
+  ASSERT_EQ(replies.size(), 2u);
+  EXPECT_EQ(replies[0]["ok"], false);
+  EXPECT_NE(replies[0]["error"].get<std::string>().find("window"), std::string::npos) << replies[0].dump();
+  EXPECT_EQ(replies[1]["ok"], false);
+  EXPECT_NE(replies[1]["error"].get<std::string>().find("\"file\""), std::string::npos) << replies[1].dump();
+  EXPECT_FALSE(fs::exists(dir / "x.png"));
+  fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// Sprite definitions to pixels: every shape covers what it should and leaves
+// the rest clear, layers and styles land where they are asked for, and bad
+// definitions name the field while still giving a picture.
+#include <gtest/gtest.h>
+
+#include "platform/sdl/sprite_rasterizer.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Alpha at a point given as fractions of the sprite, y up.
+int alphaAt(const platform::PixelImage& im, float fx, float fy) {
+  const int x = std::clamp(static_cast<int>(fx * static_cast<float>(im.width)), 0, im.width - 1);
+  const int y = std::clamp(static_cast<int>((1 - fy) * static_cast<float>(im.height)), 0, im.height - 1);
+  return im.at(x, y)[3];
+}
+
+platform::SpriteRaster raster(const Json& def, std::string& error, float density = 1) {
+  return platform::rasterizeSprite(def, "probe", density, nullptr, error);
+}
+
+TEST(SpriteRasterizer, EachShapeCoversItsOwnSilhouette) {
+  struct Case {
+    const char* shape;
+    float inX, inY;    // a point inside the shape
+    float outX, outY;  // a point of the box the shape leaves clear
+  };
+  const Case cases[] = {
+      {"rect", 0.02f, 0.02f, -1, -1},       {"roundrect", 0.5f, 0.5f, 0.01f, 0.01f},
+      {"circle", 0.5f, 0.5f, 0.05f, 0.05f}, {"ring", 0.5f, 0.96f, 0.5f, 0.5f},
+      {"star", 0.5f, 0.5f, 0.15f, 0.85f},   {"heart", 0.5f, 0.45f, 0.5f, 0.97f},
+      {"triangle", 0.5f, 0.2f, 0.1f, 0.9f}, {"diamond", 0.5f, 0.5f, 0.1f, 0.1f},
+      {"hexagon", 0.5f, 0.5f, 0.03f, 0.5f}, {"cross", 0.5f, 0.9f, 0.1f, 0.1f},
+      {"check", 0.39f, 0.23f, 0.85f, 0.15f}, {"arrow", 0.95f, 0.5f, 0.1f, 0.9f},
+      {"coin", 0.5f, 0.5f, 0.03f, 0.03f},   {"chest", 0.5f, 0.3f, -1, -1},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto r = raster({{"shape", c.shape}, {"size", {100, 100}}, {"color", "#ff0000"}}, error);
+    EXPECT_EQ(error, "") << c.shape;
+    ASSERT_EQ(r.image.width, 100) << c.shape;
+    EXPECT_GT(alphaAt(r.image, c.inX, c.inY), 200) << c.shape << " should cover (" << c.inX << ", " << c.inY << ")";
+    if (c.outX >= 0) {
+      EXPECT_LT(alphaAt(r.image, c.outX, c.outY), 30) << c.shape << " should leave (" << c.outX << ", " << c.outY << ") clear";
+    }
+  }
+}
+
+TEST(SpriteRasterizer, StylesAndLayersLandWhereAsked) {
+  std::string error;
+  // A vertical gradient runs from `color` at the top to `to` at the bottom.
+  const auto g = raster({{"shape", "rect"}, {"size", {10, 100}}, {"color", "#ff0000"}, {"gradient", {{"to", "#0000ff"}}}}, error);
+  EXPECT_GT(g.image.at(5, 1)[0], 240);
+  EXPECT_GT(g.image.at(5, 98)[2], 240);
+
+  // An outline keeps to the edge; the middle keeps the fill.
+  const auto o = raster({{"shape", "rect"}, {"size", {40, 40}}, {"color", "#000000"}, {"outline", {{"color", "#ffffff"}, {"width", 4}}}}, error);
+  EXPECT_GT(o.image.at(1, 20)[0], 200);
+  EXPECT_LT(o.image.at(20, 20)[0], 20);
+
+  // Later layers paint over earlier ones, inside their own rectangle (bottom-left origin).
+  const auto l = raster({{"size", {100, 100}},
+                         {"layers", Json::array({{{"shape", "rect"}, {"color", "#00ff00"}},
+                                                 {{"shape", "rect"}, {"color", "#0000ff"}, {"rect", {0, 0, 50, 50}}}})}},
+                        error);
+  EXPECT_GT(l.image.at(10, 90)[2], 240);  // lower left, in picture rows
+  EXPECT_GT(l.image.at(90, 10)[1], 240);  // upper right
+  EXPECT_EQ(error, "");
+}
+
+TEST(SpriteRasterizer, DensityScalesPixelsButNotTheBorder) {
+  std::string error;
+  const auto r = raster({{"shape", "roundrect"}, {"size", {100, 50}}, {"radius", 10}}, error, 2);
+  EXPECT_EQ(r.image.width, 200);
+  EXPECT_EQ(r.image.height, 100);
+  EXPECT_FLOAT_EQ(r.border[0], 12);  // the radius plus a little, in interface units
+  const auto huge = raster({{"shape", "rect"}, {"size", {5000, 100}}}, error, 4);
+  EXPECT_LE(huge.image.width, 2048);
+  const auto given = raster({{"shape", "rect"}, {"size", {100, 100}}, {"border", {1, 2, 3, 4}}}, error);
+  EXPECT_FLOAT_EQ(given.border[3], 4);
+}
+
+TEST(SpriteRasterizer, TextLayersGoThroughThePainter) {
+  std::vector<platform::TextRequest> seen;
+  std::string error;
+  platform::rasterizeSprite({{"shape", "text"}, {"text", "$"}, {"size", {60, 40}}, {"color", "#ffd166"}}, "t", 1,
+                            [&](platform::PaintBuffer&, const platform::TextRequest& q) { seen.push_back(q); }, error);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text, "$");
+  EXPECT_FLOAT_EQ(seen[0].centreX, 30);
+  EXPECT_FLOAT_EQ(seen[0].pixelHeight, 40);
+}
+
+TEST(SpriteRasterizer, BadDefinitionsNameTheFieldAndStillDraw) {
+  struct Case {
+    const char* id;
+    Json def;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"unknown shape", {{"shape", "blob"}}, "sprite \"probe\", shape: expected one of rect, roundrect"},
+      {"colour word", {{"shape", "rect"}, {"color", "red"}}, "color: expected a colour"},
+      {"size text", {{"shape", "rect"}, {"size", "big"}}, "size: expected [x, y], got \"big\""},
+      {"layers not a list", {{"layers", 3}}, "layers: expected a list of layers"},
+      {"bad layer field", {{"layers", Json::array({{{"shape", "star"}, {"points", 1}}})}}, "layers[0], points: expected a whole number from 3"},
+      {"not an object", Json::array({1, 2}), "sprite \"probe\": expected an object"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto r = raster(c.def, error);
+    EXPECT_NE(error.find(c.want), std::string::npos) << c.id << ": " << error;
+    EXPECT_GT(r.image.width, 0) << c.id;
+  }
+}
+
+}  // namespace

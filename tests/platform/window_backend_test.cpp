@@ -1,0 +1,141 @@
+// [SDL] The window backend in this process on SDL's offscreen video driver:
+// what it draws lands where it should in the screenshot, scripted input
+// reaches the interface, refused addresses stay refused, the desktop
+// vibration shakes the picture, and sound calls are safe without a device.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "common/engine_fixture.h"
+#include "engine/audio.h"
+#include "engine/ui.h"
+#include "platform/png_reader.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/window_backend.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kScene = R"({"objects": [
+  {"id": "cam", "name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
+  {"id": "cube", "name": "Cube", "position": [0, 0, 4], "components": [{"type": "MeshRenderer", "color": "#ff0000", "emissive": true}]},
+  {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas"}],
+   "children": [{"id": "btn", "name": "Btn", "position": [-200, 400, 0],
+                 "components": [{"type": "RectTransform", "size": [100, 100]}, {"type": "Image", "color": "#00ff00"}, {"type": "Button"}]}]}
+]})";
+
+class WindowBackendTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    oldDriver_ = old ? old : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::WindowOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    std::string error;
+    auto b = platform::createWindowBackend(o, error);
+    if (!b) GTEST_SKIP() << "no offscreen SDL video here: " << error;
+    window = static_cast<platform::WindowBackend*>(b.get());
+    engine.setBackend(std::move(b));
+    backend = nullptr;  // the fixture's headless backend is gone
+    addScene("w", kScene);
+    ASSERT_TRUE(start());
+    engine.runFrame(1.f / 60.f);
+    folder_ = fs::temp_directory_path() / ("sb-window-" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    if (oldDriver_.empty())
+      unsetenv("SDL_VIDEODRIVER");
+    else
+      setenv("SDL_VIDEODRIVER", oldDriver_.c_str(), 1);
+    unsetenv("SDL_AUDIODRIVER");
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  platform::PixelImage shot(const std::string& name) {
+    const fs::path f = folder_ / name;
+    std::string error;
+    EXPECT_TRUE(engine.backend().screenshot(f.string(), error)) << error;
+    platform::PixelImage im;
+    EXPECT_TRUE(testing_support::readPngFile(f.string(), im, error)) << error;
+    return im;
+  }
+  platform::WindowBackend* window = nullptr;
+
+ private:
+  std::string oldDriver_;
+  fs::path folder_;
+};
+
+TEST_F(WindowBackendTest, TheScreenshotShowsTheWorldUnderTheInterface) {
+  const platform::PixelImage im = shot("a.png");
+  ASSERT_EQ(im.width, 540);
+  ASSERT_EQ(im.height, 960);
+  const std::uint8_t* centre = im.at(270, 480);
+  EXPECT_GT(centre[0], 200);  // the cube, unlit red
+  EXPECT_LT(centre[1], 40);
+  const std::uint8_t* button = im.at(70, 80);  // canvas (70, 880): the button, top left
+  EXPECT_GT(button[1], 200);
+  EXPECT_LT(button[0], 40);
+  const std::uint8_t* empty = im.at(500, 900);
+  EXPECT_LT(empty[0] + empty[1] + empty[2], 30);  // the camera's black background
+}
+
+TEST_F(WindowBackendTest, ScriptedPointerReachesTheInterface) {
+  int clicks = 0;
+  component<engine::Button>("Btn")->onClick.addListener([&](const std::vector<engine::Json>&) { ++clicks; });
+  window->scriptPointerPosition({70, 880});
+  window->scriptPointer(true);
+  engine.runFrame(1.f / 60.f);
+  EXPECT_TRUE(engine.input().pointerHeld);
+  window->scriptPointer(false);
+  engine.runFrame(1.f / 60.f);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WindowBackendTest, OnlyWebAndStoreAddressesLeaveTheGame) {
+  for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "xdg-open; rm -rf /", ""}) {
+    const std::size_t before = engine.log().lines().size();
+    window->openUrl(url);
+    ASSERT_EQ(engine.log().lines().size(), before + 1) << url;
+    EXPECT_NE(engine.log().lines().back().find("refused"), std::string::npos) << url;
+  }
+}
+
+TEST_F(WindowBackendTest, VibrationShakesThePictureForItsLength) {
+  const platform::PixelImage still = shot("still.png");
+  window->vibrate(0.25f);
+  engine.runFrame(1.f / 60.f);
+  const platform::PixelImage shaking = shot("shaking.png");
+  EXPECT_NE(still.pixels, shaking.pixels);
+  for (int i = 0; i < 20; ++i) engine.runFrame(1.f / 60.f);
+  EXPECT_EQ(still.pixels, shot("after.png").pixels);
+}
+
+TEST_F(WindowBackendTest, SoundCallsAreSafeWithOrWithoutADevice) {
+  engine.assets().add("clip", "beep", {{"wave", "sine"}, {"freq", 440}, {"length", 0.05}});
+  engine.assets().add("clip", "bad", {{"wave", "organ"}});
+  const auto* beep = engine.assets().get<engine::AudioClip>("beep");
+  const auto* bad = engine.assets().get<engine::AudioClip>("bad");
+  engine.audio().setPaused(true);
+  window->playOneShot(*beep, {}, 1);
+  window->sourcePlay(7, *beep, 0.5f, true);
+  window->sourceVolume(7, 0.2f);
+  window->sourceStop(7);
+  window->sourceStop(99);  // never played
+  engine.audio().setPaused(false);
+  window->playOneShot(*bad, {}, 1);
+  window->playOneShot(*bad, {}, 1);
+  engine.runFrame(1.f / 60.f);
+  // A bad clip is reported once when a device synthesises it; without one nothing is made.
+  int reports = 0;
+  for (const auto& l : engine.log().lines()) reports += l.find("clip \"bad\"") != std::string::npos;
+  EXPECT_LE(reports, 1);
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Regenerates the pictures in docs/screens/ from the real binary in a virtual
+# window (xvfb-run). Each run starts from a fresh store, so the pictures show
+# what a first-time player sees.
+#   tools/make_screens.sh [BUILD_DIR]     (default: build/default)
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BIN="$ROOT/${1:-build/default}/smashbelt"
+OUT="$ROOT/docs/screens"
+[ -x "$BIN" ] || { echo "make_screens: build first ($BIN is missing)" >&2; exit 2; }
+command -v xvfb-run >/dev/null || { echo "make_screens: xvfb-run is needed (apt-get install xvfb)" >&2; exit 2; }
+TMP="$(mktemp -d)"
+trap 'rm -rf "$TMP"' EXIT
+export SDL_AUDIODRIVER=dummy  # silent, and no complaints about a missing sound card
+
+shot() {  # name frames [args...]
+  local name="$1" frames="$2"
+  shift 2
+  xvfb-run -a "$BIN" --prefs "$TMP/$name.db" --screenshot "$OUT/$name.png" --frames "$frames" "$@" 2>/dev/null
+  echo "make_screens: $name.png" >&2
+}
+
+shot boot 60
+shot loading 200
+shot shapes 40 --content "$ROOT/tools/showcase"
+
+# The play scene, idle and mid-level, through the driver.
+{
+  echo '{"op":"step","seconds":7}'
+  echo "{\"op\":\"screenshot\",\"file\":\"$OUT/menu.png\"}"
+  echo '{"op":"call","component":"UIManager","method":"StartGame"}'
+  echo '{"op":"step","seconds":2.5}'
+  echo '{"op":"pointer","held":true}'
+  echo '{"op":"step","seconds":1.2}'
+  echo "{\"op\":\"screenshot\",\"file\":\"$OUT/play.png\"}"
+  echo '{"op":"step","seconds":0.25}'
+  echo '{"op":"pointer","held":false}'
+  echo '{"op":"step","seconds":0.3}'
+  echo "{\"op\":\"screenshot\",\"file\":\"$OUT/play_smash.png\"}"
+  echo '{"op":"quit"}'
+} | xvfb-run -a "$BIN" --driver --window --prefs "$TMP/play.db" 2>/dev/null | grep -v '"ok":true' >&2 || true
+echo "make_screens: menu.png play.png play_smash.png" >&2
