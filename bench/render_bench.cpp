@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -20,7 +21,10 @@
 #include "engine/engine.h"
 #include "engine/render.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/particle_field.h"
+#include "platform/sdl/ui_view.h"
 #include "platform/sdl/window_backend.h"
+#include "platform/sdl/world_view.h"
 
 extern char** environ;
 
@@ -110,6 +114,32 @@ void BM_RenderFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame)->Arg(60)->Unit(benchmark::kMillisecond);
 
+// Only our side of the same frame: world and interface passes to sorted
+// triangles, without SDL. On a machine with a GPU this is most of the CPU
+// cost; under Xvfb the rest of BM_RenderFrame is Mesa rasterising in software.
+void BM_BuildFrame(benchmark::State& state) {
+  Rig rig(static_cast<int>(state.range(0)));
+  if (!rig.window) {
+    state.SkipWithError("no window could be opened");
+    return;
+  }
+  rig.engine.runFrame(1.f / 60.f);
+  platform::WorldView world;
+  platform::UiView ui;
+  platform::ParticleField particles;
+  platform::WorldFrame frame;
+  std::vector<platform::UiCommand> commands;
+  const platform::Viewport vp;
+  for (auto _ : state) {
+    particles.update(rig.engine.world(), 1.f / 60.f);
+    world.build(rig.engine.world(), particles, vp, {}, [](const engine::Texture&) { return engine::Vec2{1, 8}; }, frame);
+    ui.build(rig.engine.world(), nullptr, vp, nullptr, commands);
+    benchmark::DoNotOptimize(frame.triangles.data());
+  }
+  state.counters["triangles"] = static_cast<double>(frame.triangles.size());
+}
+BENCHMARK(BM_BuildFrame)->Arg(60)->Unit(benchmark::kMillisecond);
+
 // The game binary sits next to this one in the build folder.
 std::string gameBinary() {
   std::error_code ec;
@@ -117,29 +147,48 @@ std::string gameBinary() {
   return ec ? std::string("smashbelt") : (self.parent_path() / "smashbelt").string();
 }
 
+// Spawns the binary as a windowed driver and waits for the reply to a one
+// frame step: the reply is written after that frame was drawn and presented.
 void BM_StartToFirstFrame(benchmark::State& state) {
   const std::string prefs = "/tmp/sb-bench-start.db";
   const std::string binary = gameBinary();
   for (auto _ : state) {
-    std::vector<std::string> args = {binary, "--frames", "1", "--prefs", prefs};
+    int toChild[2], fromChild[2];
+    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) {
+      state.SkipWithError("no pipes");
+      return;
+    }
+    std::vector<std::string> args = {binary, "--driver", "--window", "--prefs", prefs};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&fa, toChild[0], 0);
+    posix_spawn_file_actions_adddup2(&fa, fromChild[1], 1);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = -1;
-    if (posix_spawn(&pid, binary.c_str(), &fa, nullptr, argv.data(), environ) != 0) {
-      posix_spawn_file_actions_destroy(&fa);
+    const int rc = posix_spawn(&pid, binary.c_str(), &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(toChild[0]);
+    close(fromChild[1]);
+    if (rc != 0) {
+      close(toChild[1]);
+      close(fromChild[0]);
       state.SkipWithError("the binary could not be started");
       return;
     }
+    const char request[] = "{\"op\":\"step\",\"frames\":1}\n";
+    if (write(toChild[1], request, sizeof request - 1) < 0) state.SkipWithError("write failed");
+    char c = 0;
+    while (read(fromChild[0], &c, 1) == 1 && c != '\n') {
+    }
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    close(toChild[1]);  // EOF ends the driver
+    close(fromChild[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&fa);
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);

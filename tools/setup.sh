@@ -60,8 +60,13 @@ case "$MODE" in
     build asan
     status=0
     ctest --preset default --output-on-failure || status=1
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      ctest --preset asan --output-on-failure || status=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    # The window tests load the X server's client and GL driver libraries,
+    # which keep allocations until exit and unload before the leak check can
+    # name them; those tests run with every check but the leak check.
+    WINDOW_TESTS='WindowBackend|Screenshot'
+    ASAN_OPTIONS=detect_leaks=0 ctest --preset asan --output-on-failure -R "$WINDOW_TESTS" || status=1
+    ASAN_OPTIONS=detect_leaks=1 ctest --preset asan --output-on-failure -E "$WINDOW_TESTS" || status=1
     exit $status
     ;;
   *)

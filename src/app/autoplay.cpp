@@ -233,16 +233,23 @@ void Autoplay::endAttempt() {
   }
   setPointer(false);
   plans_.clear();
-  done_.push_back(current_);
-  if (settings_.print) std::fprintf(stderr, "%s\n", current_.line().c_str());
   lastPlayed_ = playing_;
   playing_.reset();
   phase_ = Phase::After;
-  if (settings_.attempts > 0 && static_cast<int>(done_.size()) >= settings_.attempts) {
-    finished_ = true;
-    return;
-  }
   phaseSince_ = now();
+}
+
+void Autoplay::report() {
+  // The level counts as done once the game stores it as done: items coast
+  // on after a failure, and a checker box already on its way can still
+  // complete the level behind the continue offer.
+  if (!current_.won && GameManager::CurrentLevel() >= current_.level) {
+    current_.won = true;
+    current_.how = "by the checker box that came after: " + current_.how;
+  }
+  done_.push_back(current_);
+  if (settings_.print) std::fprintf(stderr, "%s\n", current_.line().c_str());
+  if (settings_.attempts > 0 && static_cast<int>(done_.size()) >= settings_.attempts) finished_ = true;
 }
 
 void Autoplay::afterPlay() {
@@ -255,12 +262,19 @@ void Autoplay::afterPlay() {
           phaseSince_ = now();
         }
   if (now() - phaseSince_ < settings_.afterSeconds) return;
+  report();
+  if (finished_) return;
   engine_.loadScene("menu");
   phase_ = Phase::WaitScene;
   phaseSince_ = now();
 }
 
 void Autoplay::atExit() {
+  if (finished_) return;
+  if (phase_ == Phase::After) {
+    report();
+    return;
+  }
   if (phase_ != Phase::Playing || !settings_.print) return;
   const BeltWatch::Totals& t = watch_.totals();
   const UIManager* u = UIManager::Instance.get();

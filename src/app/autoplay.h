@@ -11,9 +11,10 @@
 //     pointer that much later, so it judges from where items will be;
 //   - like a person it sometimes overlooks a hazard (`slipChance`, drawn
 //     from its own generator, so the game's draws stay the game's);
-//   - when play stops it reports the attempt, presses the unlock popup's
-//     button if that popup shows, waits for the end pages, and reloads the
-//     play scene for the next attempt.
+//   - when play stops it presses the unlock popup's button if that popup
+//     shows, waits for the end pages, reports the attempt (a level the game
+//     stored as completed meanwhile counts as won), and reloads the play
+//     scene for the next attempt.
 // One line per attempt goes to stderr (see Attempt::line).
 #include <cstdint>
 #include <cstddef>
@@ -80,6 +81,7 @@ class Autoplay {
   void play();
   void endAttempt();
   void afterPlay();
+  void report();
   bool dangerAhead(double lookAheadSeconds);
   void setPointer(bool held);
   bool overlooks(std::size_t item);

@@ -15,6 +15,7 @@ GamePlayManager* BeltWatch::spawner() const { return spawner_.get(); }
 void BeltWatch::restart(GamePlayManager* spawner) {
   createdBefore_ += static_cast<long>(seenPool_);
   items_.clear();
+  out_.clear();
   seenPool_ = 0;
   lastFruitCount_ = 0;
   active_ = 0;
@@ -45,25 +46,46 @@ void BeltWatch::observe() {
   if (!g) return;
 
   // A continue halves the count; only rises are spawns.
+  bool lookEverywhere = g->fruitCount != lastFruitCount_ || items_.empty() || ++framesSinceLook_ >= kLookEveryFrames;
   if (g->fruitCount > lastFruitCount_) totals_.spawns += g->fruitCount - lastFruitCount_;
   lastFruitCount_ = g->fruitCount;
 
   const PooledObjects* pool = g->Pool.get();
   if (pool) {
     const auto& copies = pool->pooledObjects;
+    lookEverywhere = lookEverywhere || seenPool_ < copies.size();
     for (; seenPool_ < copies.size(); ++seenPool_)
       if (engine::SceneObject* o = copies[seenPool_].get()) track(*o);
     totals_.created = createdBefore_ + static_cast<long>(seenPool_);
   }
 
+  // Items come out when the spawner picks them (the count rises); between
+  // picks only the items already out need a look, with a glance over all of
+  // them now and then for copies brought out some other way.
+  if (lookEverywhere) {
+    framesSinceLook_ = 0;
+    out_.clear();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      Item& it = items_[i];
+      const bool now = it.object->activeInHierarchy();
+      if (now)
+        out_.push_back(i);
+      else
+        it.out = false;
+    }
+  }
+
   active_ = 0;
   hazardsOut_.clear();
-  for (std::size_t i = 0; i < items_.size(); ++i) {
+  std::size_t kept = 0;
+  for (std::size_t n = 0; n < out_.size(); ++n) {
+    const std::size_t i = out_[n];
     Item& it = items_[i];
     it.hitThisFrame = false;
     const bool wasOut = it.out;
     it.out = it.object->activeInHierarchy();
-    if (!it.out) continue;  // idle copies are not on screen
+    if (!it.out) continue;  // back in the pool
+    out_[kept++] = i;
     ++active_;
     const bool smashable = it.kind == Kind::Smashable || it.kind == Kind::CoinPot;
     if (!smashable && it.kind != Kind::Other) hazardsOut_.push_back(i);
@@ -85,6 +107,7 @@ void BeltWatch::observe() {
     it.sphereOn = sphereOn;
     it.visible = visible;
   }
+  out_.resize(kept);
   totals_.peakActive = std::max<long>(totals_.peakActive, active_);
 }
 

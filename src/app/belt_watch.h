@@ -34,7 +34,7 @@ class BeltWatch {
     engine::SphereCollider* sphere = nullptr;
     engine::MeshRenderer* look = nullptr;
     Kind kind = Kind::Other;
-    bool out = false;          // active in the scene this frame
+    bool out = false;          // active in the scene at the last look
     bool sphereOn = false;     // last frame's collider state
     bool visible = false;      // last frame's renderer state
     bool hitThisFrame = false; // an obstacle or stun hazard burst this frame
@@ -68,8 +68,11 @@ class BeltWatch {
 
   engine::Engine& engine_;
   engine::Ref<GamePlayManager> spawner_;
+  static constexpr int kLookEveryFrames = 30;
   std::vector<Item> items_;
+  std::vector<std::size_t> out_;  // items out at the last look, in pool order
   std::vector<std::size_t> hazardsOut_;
+  int framesSinceLook_ = 0;
   std::size_t seenPool_ = 0;  // pooled copies already in items_
   int lastFruitCount_ = 0;
   int active_ = 0;

@@ -18,6 +18,7 @@ struct Animator::Channel {
   Quat restRotation;
   Vec3 vector;  // value being built this frame
   Quat rotation;
+  bool touched = false;  // written this frame
 };
 
 struct Animator::Track {
@@ -33,6 +34,7 @@ struct Animator::LayerState {
   float time = 0;
   float weight = 0;
   bool playing = false;  // flag set
+  bool settling = false;  // the fade just ended: its channels go back to rest once
 };
 
 namespace {
@@ -239,17 +241,25 @@ void Animator::advance(float dt) {
     } else if (s.weight > 0) {
       // The pose fades back from where it stopped; the clip itself holds.
       s.weight = layer.blendOutSeconds > 0 ? std::max(0.f, s.weight - dt / layer.blendOutSeconds) : 0.f;
-      if (s.weight == 0) restNeeded_ = true;
+      if (s.weight == 0) s.settling = true;
     }
   }
 }
 
 void Animator::apply() {
-  bool any = restNeeded_;
-  for (const LayerState& s : states_) any = any || (s.weight > 0 && !s.tracks.empty());
+  // Only the channels of layers that play (or just stopped) are written, so
+  // an idle layer costs nothing and leaves its transforms to others.
+  bool any = false;
+  for (Channel& c : channels_) c.touched = false;
+  for (LayerState& s : states_) {
+    if (s.weight <= 0 && !s.settling) continue;
+    s.settling = false;
+    for (const Track& t : s.tracks) channels_[t.channel].touched = true;
+    any = any || !s.tracks.empty();
+  }
   if (!any) return;
-  restNeeded_ = false;
   for (Channel& c : channels_) {
+    if (!c.touched) continue;
     c.vector = c.restVector;
     c.rotation = c.restRotation;
   }
@@ -265,6 +275,7 @@ void Animator::apply() {
     }
   }
   for (Channel& c : channels_) {
+    if (!c.touched) continue;
     SceneObject* o = c.target.get();
     if (!o) continue;
     Transform& t = o->transform();

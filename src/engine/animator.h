@@ -69,7 +69,6 @@ class Animator : public Component {
   std::vector<Channel> channels_;
   std::vector<LayerState> states_;
   bool bound_ = false;
-  bool restNeeded_ = false;  // a fade just ended: write the rest pose once more
 };
 
 }  // namespace engine

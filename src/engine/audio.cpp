@@ -43,8 +43,10 @@ void AudioSource::disabled() {
 }
 
 void Audio::playOneShot(const AudioClip& clip, const Vec3& position, float volume) {
-  engine_.recorder().record(engine_.time().frameCount, "oneshot",
-                            {{"clip", clip.name()}, {"volume", volume}, {"position", {position.x, position.y, position.z}}});
+  // One-shots come with every smash: build their record only when it is kept.
+  if (engine_.recorder().isKeeping())
+    engine_.recorder().record(engine_.time().frameCount, "oneshot",
+                              {{"clip", clip.name()}, {"volume", volume}, {"position", {position.x, position.y, position.z}}});
   engine_.backend().playOneShot(clip, position, volume);
 }
 

@@ -94,6 +94,7 @@ void MissionTracker::AssignMission() {
 }
 
 void MissionTracker::CheckIfDone() {
+  if (isClaimWaiting()) return;
   const int index = storedIndex();
   AllMissions* m = record(index);
   if (!m) {

@@ -34,7 +34,9 @@ class MissionTracker : public engine::Component {
 
   // Shows the mission at the stored index (or the finished look).
   void AssignMission();
-  // Evaluates the mission at the stored index; a met goal becomes a waiting claim.
+  // Evaluates the mission at the stored index; a met goal becomes a waiting
+  // claim. Does nothing while a claim waits, so a second completion can never
+  // replace an unpaid one.
   void CheckIfDone();
   // The claim control's press: pays the waiting claim once.
   void Oncomplete();
@@ -46,7 +48,6 @@ class MissionTracker : public engine::Component {
   bool isClaimWaiting() const;
 
   virtual std::vector<AllMissions>& missionList() = 0;
-  const std::vector<AllMissions>& missionList() const { return const_cast<MissionTracker*>(this)->missionList(); }
   virtual int storedIndex() const = 0;
   virtual void storeIndex(int index) = 0;
   // "MissionClaim", "MissionClaim2" or "MissionClaim3".

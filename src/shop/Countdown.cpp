@@ -71,7 +71,11 @@ void Countdown::ClaimButton() {
   if (claimed_) return;
   claimed_ = true;
   engine::Vec3 from;
-  if (engine::SceneObject* c = ClimButton.get()) from = ::MoveCoins::PointOf(*c);
+  if (engine::SceneObject* c = ClimButton.get()) {
+    from = ::MoveCoins::PointOf(*c);
+    // The control locks: the reload is 1.5 s away and the puzzle pays once.
+    if (engine::Button* b = c->getComponent<engine::Button>()) b->interactable = false;
+  }
   MoveCoins(kClaimFlightCoins, from);
   playPopup();
   GameManager::TotalCoins(GameManager::TotalCoins() + kClaimCoins);

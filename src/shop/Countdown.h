@@ -1,7 +1,8 @@
 #pragma once
 // The card puzzle's countdown bar (15 s of frame time from the panel's first
 // activation), its time-up popup, its skip and its claim. The claim pays 30
-// coins once and reloads the menu 1.5 s later.
+// coins once (its control locks, and later calls pay nothing) and reloads the
+// menu 1.5 s later.
 #include <vector>
 
 #include "engine/component.h"

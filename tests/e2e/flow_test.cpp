@@ -17,7 +17,17 @@ namespace fs = std::filesystem;
 
 // The game's content with every page part of the play scene included, in
 // case the scene does not list them all yet; otherwise an identical copy.
+// Removed when the test program ends.
+struct TempFolder {
+  fs::path path;
+  ~TempFolder() {
+    std::error_code ec;
+    if (!path.empty()) fs::remove_all(path, ec);
+  }
+};
+
 const std::string& playContent() {
+  static TempFolder made;
   static const std::string folder = [] {
     const fs::path src = fs::path(SMASHBELT_SOURCE_DIR) / "content";
     const fs::path dst = fs::temp_directory_path() / ("smashbelt-flow-content-" + std::to_string(::getpid()));
@@ -33,6 +43,7 @@ const std::string& playContent() {
       if (!listed) d["objects"].push_back({{"include", inc}});
     }
     std::ofstream(scene) << d.dump(1);
+    made.path = dst;
     return dst.string();
   }();
   return folder;
@@ -179,6 +190,28 @@ TEST(FlowEndToEnd, LettingTheOfferRunOutShowsGameOverAfterSevenAndAHalfSeconds) 
   f.d().stepSeconds(0.2);
   EXPECT_FALSE(f.active(kOffer));
   EXPECT_TRUE(f.active(kGameOver));
+  EXPECT_EQ(f.d().finish(), 0);
+}
+
+TEST(FlowEndToEnd, AContinueBoughtWithAVideoResumesTheLevel) {
+  FlowDriver f;
+  ASSERT_TRUE(f.reachMenu());
+  f.acceptTerms();
+  ASSERT_TRUE(f.click(kStart));
+  f.d().stepSeconds(3);
+  const int spawned = f.get("GamePlay", "GamePlayManager", "fruitCount").get<int>();
+  f.call("LevelFailed");
+  f.d().stepSeconds(1);
+  ASSERT_TRUE(f.click(std::string(kOffer) + "/PreLevelFailPanel/ContinueButton"));
+  EXPECT_TRUE(f.active(kOffer));  // the video plays; the countdown goes on
+  f.d().stepSeconds(1);
+  ASSERT_EQ(f.d().send({{"op", "ads"}, {"event", "closed"}})["ok"], true);
+  EXPECT_FALSE(f.active(kOffer));
+  EXPECT_TRUE(f.active("HudCanvas/IngameUI"));
+  EXPECT_EQ(f.get("GamePlay", "GamePlayManager", "gamestarted"), true);
+  EXPECT_EQ(f.get("GamePlay", "GamePlayManager", "fruitCount").get<int>(), spawned / 2);
+  f.d().stepSeconds(6);  // past where the offer would have ended
+  EXPECT_FALSE(f.active(kGameOver));
   EXPECT_EQ(f.d().finish(), 0);
 }
 

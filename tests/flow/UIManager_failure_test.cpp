@@ -13,7 +13,7 @@ namespace {
 
 const std::vector<int> kDigits = {10, 10, 9, 9, 8, 8, 8, 7, 7, 6, 6, 6, 5, 5, 4, 4, 4, 3, 3, 2, 2, 2, 1, 1, 0};
 
-TEST(CountdownDigits, TwentyFiveDisplaysFromTenToZero) {
+TEST(FlowCountdownDigits, TwentyFiveDisplaysFromTenToZero) {
   // The countdown value as the routine keeps it: single precision, 0.04 a step.
   std::vector<int> shown;
   float t = 1;
@@ -26,7 +26,7 @@ TEST(CountdownDigits, TwentyFiveDisplaysFromTenToZero) {
   EXPECT_GT(t, -0.01f);  // just below 0, not a step further
 }
 
-TEST(CountdownDigits, HalvesRoundToEven) {
+TEST(FlowCountdownDigits, HalvesRoundToEven) {
   struct Case {
     float t;
     int digit;
@@ -35,7 +35,7 @@ TEST(CountdownDigits, HalvesRoundToEven) {
   for (const Case& c : cases) EXPECT_EQ(UIManager::CountdownDigit(c.t), c.digit) << c.t;
 }
 
-class FailureTest : public FlowTest {
+class FlowFailureTest : public FlowTest {
  protected:
   void playing(const std::string& extra = "") {
     startScene(extra);
@@ -56,7 +56,7 @@ class FailureTest : public FlowTest {
   }
 };
 
-TEST_F(FailureTest, OfferCountsDownAndShowsTheGameOverPageAfterSevenAndAHalfSeconds) {
+TEST_F(FlowFailureTest, OfferCountsDownAndShowsTheGameOverPageAfterSevenAndAHalfSeconds) {
   playing();
   ASSERT_TRUE(spawner().isCallPending("SpawnBeltObject"));
   ui().LevelFailed();
@@ -91,7 +91,7 @@ TEST_F(FailureTest, OfferCountsDownAndShowsTheGameOverPageAfterSevenAndAHalfSeco
   EXPECT_EQ(failSounds(), 1);
 }
 
-TEST_F(FailureTest, DeclineShowsTheGameOverPageAtOnceAndEndsTheCountdown) {
+TEST_F(FlowFailureTest, DeclineShowsTheGameOverPageAtOnceAndEndsTheCountdown) {
   playing();
   ui().LevelFailed();
   stepSeconds(2);
@@ -107,7 +107,7 @@ TEST_F(FailureTest, DeclineShowsTheGameOverPageAtOnceAndEndsTheCountdown) {
   EXPECT_TRUE(isShown("LevelFailPage"));
 }
 
-TEST_F(FailureTest, AFailureDuringTheOfferOrOnTheGameOverPageIsIgnored) {
+TEST_F(FlowFailureTest, AFailureDuringTheOfferOrOnTheGameOverPageIsIgnored) {
   playing();
   ui().LevelFailed();
   stepSeconds(3);
@@ -124,7 +124,7 @@ TEST_F(FailureTest, AFailureDuringTheOfferOrOnTheGameOverPageIsIgnored) {
   EXPECT_EQ(failSounds(), 1);
 }
 
-TEST_F(FailureTest, AfterTheCheckerBoxTheGameOverPageComesASecondLaterWithNoOffer) {
+TEST_F(FlowFailureTest, AfterTheCheckerBoxTheGameOverPageComesASecondLaterWithNoOffer) {
   playing();
   spawner().IfReachedChecker = true;
   ui().LevelFailed();
@@ -138,7 +138,7 @@ TEST_F(FailureTest, AfterTheCheckerBoxTheGameOverPageComesASecondLaterWithNoOffe
   EXPECT_EQ(failSounds(), 1);
 }
 
-TEST_F(FailureTest, AGrantedContinueResumesWithHalfTheSpawnsCounted) {
+TEST_F(FlowFailureTest, AGrantedContinueResumesWithHalfTheSpawnsCounted) {
   installVideo(engine, false);
   playing(std::string(kAdsObject) + R"(,{"id":"box","name":"CheckerBox","tag":"Checker"})");
   stayInScene();
@@ -165,7 +165,7 @@ TEST_F(FailureTest, AGrantedContinueResumesWithHalfTheSpawnsCounted) {
   EXPECT_EQ(failSounds(), 0);
 }
 
-TEST_F(FailureTest, AVideoNotGrantedLeavesTheCountdownRunning) {
+TEST_F(FlowFailureTest, AVideoNotGrantedLeavesTheCountdownRunning) {
   installVideo(engine, true);
   playing(kAdsObject);
   AdInitializer& ads = stayInScene();
@@ -182,7 +182,7 @@ TEST_F(FailureTest, AVideoNotGrantedLeavesTheCountdownRunning) {
   EXPECT_EQ(failSounds(), 1);
 }
 
-TEST_F(FailureTest, ShowNoThanksRevealsTheDeclineButton) {
+TEST_F(FlowFailureTest, ShowNoThanksRevealsTheDeclineButton) {
   startScene();
   find("NoThanks")->setActive(false);
   ui().ShowNoThanks();

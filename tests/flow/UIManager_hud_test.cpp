@@ -15,7 +15,7 @@
 namespace flow_testing {
 namespace {
 
-TEST(BoosterBands, BoundsAreStrictAndFullIsNoBand) {
+TEST(FlowBoosterBands, BoundsAreStrictAndFullIsNoBand) {
   struct Case {
     const char* id;
     float fill;
@@ -29,7 +29,7 @@ TEST(BoosterBands, BoundsAreStrictAndFullIsNoBand) {
   for (const Case& c : cases) EXPECT_EQ(UIManager::SpeedBand(c.fill), c.band) << c.id;
 }
 
-TEST(BoosterBands, RiseAndFallArePerFrameBlends) {
+TEST(FlowBoosterBands, RiseAndFallArePerFrameBlends) {
   struct Case {
     const char* id;
     float fill;
@@ -47,7 +47,7 @@ TEST(BoosterBands, RiseAndFallArePerFrameBlends) {
   for (const Case& c : cases) EXPECT_NEAR(UIManager::BoosterStep(c.fill, c.rising), c.want, 1e-6f) << c.id;
 }
 
-class HudTest : public FlowTest {
+class FlowHudTest : public FlowTest {
  protected:
   void play() {
     ui().OnButtonClick("Start");
@@ -63,7 +63,7 @@ class HudTest : public FlowTest {
   }
 };
 
-TEST_F(HudTest, HeldFingerClimbsTheBandsAtTwoThousandthsPerFrame) {
+TEST_F(FlowHudTest, HeldFingerClimbsTheBandsAtTwoThousandthsPerFrame) {
   startScene();
   play();
   hold(true);
@@ -92,7 +92,7 @@ TEST_F(HudTest, HeldFingerClimbsTheBandsAtTwoThousandthsPerFrame) {
   EXPECT_FLOAT_EQ(spawner().AnimatorSpeed, 1.0f);
 }
 
-TEST_F(HudTest, BoosterNeedsTheFirstSmashAndARunningLevel) {
+TEST_F(FlowHudTest, BoosterNeedsTheFirstSmashAndARunningLevel) {
   startScene();
   struct Case {
     const char* id;
@@ -114,7 +114,7 @@ TEST_F(HudTest, BoosterNeedsTheFirstSmashAndARunningLevel) {
   }
 }
 
-TEST_F(HudTest, AFillExactlyOnABoundChangesNothing) {
+TEST_F(FlowHudTest, AFillExactlyOnABoundChangesNothing) {
   startScene();
   component<engine::Image>("Booster")->setFillAmount(0.5f);
   ui().CalculateSpeed();
@@ -139,7 +139,7 @@ TEST_F(HudTest, AFillExactlyOnABoundChangesNothing) {
   EXPECT_TRUE(isShown("Praise"));  // the first band leaves it as it was
 }
 
-TEST_F(HudTest, ProgressFillEasesATenthOfTheWayEachFrame) {
+TEST_F(FlowHudTest, ProgressFillEasesATenthOfTheWayEachFrame) {
   startScene();
   ui().Score = 3;  // record 0 has TargetScore 10
   float want = 0;
@@ -152,7 +152,7 @@ TEST_F(HudTest, ProgressFillEasesATenthOfTheWayEachFrame) {
   EXPECT_NEAR(fill("Progress"), 0.3f, 1e-4f);
 }
 
-TEST_F(HudTest, ScoreLabelShowsAFreshMultipleOfTheSmashes) {
+TEST_F(FlowHudTest, ScoreLabelShowsAFreshMultipleOfTheSmashes) {
   startScene();
   ui().Score = 5;
   std::set<std::string> seen;
@@ -166,14 +166,14 @@ TEST_F(HudTest, ScoreLabelShowsAFreshMultipleOfTheSmashes) {
   EXPECT_EQ(text("ScoreLbl"), "0");
 }
 
-class PowerUpTest : public FlowTest {
+class FlowPowerUpTest : public FlowTest {
  protected:
   engine::Button& button() { return *component<engine::Button>("PowerButton"); }
   bool pulsing() { return button().getComponent<TweenScale>()->isEnabled(); }
   bool turning() { return button().getComponent<TweenRotate>()->isEnabled(); }
 };
 
-TEST_F(PowerUpTest, TheTenthPointMakesTheButtonReady) {
+TEST_F(FlowPowerUpTest, TheTenthPointMakesTheButtonReady) {
   build();
   GameManager::PowerUp(9);
   ASSERT_TRUE(start());
@@ -191,7 +191,7 @@ TEST_F(PowerUpTest, TheTenthPointMakesTheButtonReady) {
   EXPECT_FLOAT_EQ(fill("PowerFill"), 1.f);
 }
 
-TEST_F(PowerUpTest, ActivationProtectsForFiveSecondsAndSpendsTheButton) {
+TEST_F(FlowPowerUpTest, ActivationProtectsForFiveSecondsAndSpendsTheButton) {
   build();
   GameManager::PowerUp(10);
   GameManager::CurrentPlayer(1);
@@ -219,7 +219,7 @@ TEST_F(PowerUpTest, ActivationProtectsForFiveSecondsAndSpendsTheButton) {
   EXPECT_FALSE(isShown("PowerFx1"));
 }
 
-TEST_F(PowerUpTest, TheFirstPendingCancelEndsTheProtection) {
+TEST_F(FlowPowerUpTest, TheFirstPendingCancelEndsTheProtection) {
   startScene();
   ui().ActivatePowerUp();
   stepSeconds(3);
@@ -228,7 +228,7 @@ TEST_F(PowerUpTest, TheFirstPendingCancelEndsTheProtection) {
   EXPECT_FALSE(spawner().PowerUp);  // 5 s after the first press, not the second
 }
 
-TEST_F(PowerUpTest, GrantedVideoAddsFivePointsWithoutUpperBound) {
+TEST_F(FlowPowerUpTest, GrantedVideoAddsFivePointsWithoutUpperBound) {
   installVideo(engine, false);
   build(kAdsObject);
   GameManager::PowerUp(8);
@@ -244,7 +244,7 @@ TEST_F(PowerUpTest, GrantedVideoAddsFivePointsWithoutUpperBound) {
   EXPECT_EQ(GameManager::PowerUp(), 0);
 }
 
-TEST_F(PowerUpTest, AVideoNotGrantedChangesNothing) {
+TEST_F(FlowPowerUpTest, AVideoNotGrantedChangesNothing) {
   installVideo(engine, true);
   build(kAdsObject);
   GameManager::PowerUp(3);

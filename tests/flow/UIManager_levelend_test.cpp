@@ -13,7 +13,7 @@
 namespace flow_testing {
 namespace {
 
-class LevelEndTest : public FlowTest {
+class FlowLevelEndTest : public FlowTest {
  protected:
   void startAtLevel(int level, int bronze = 0, const std::string& extra = "") {
     build(extra);
@@ -26,7 +26,7 @@ class LevelEndTest : public FlowTest {
   int confettiPlays() { return component<engine::ParticleSystem>("Confetti")->playCount(); }
 };
 
-TEST_F(LevelEndTest, CompletionSequenceRunsItsStepsOnTime) {
+TEST_F(FlowLevelEndTest, CompletionSequenceRunsItsStepsOnTime) {
   startAtLevel(0);
   GameManager::TotalCoins(10);
   const std::size_t before = eventCount();
@@ -86,7 +86,7 @@ TEST_F(LevelEndTest, CompletionSequenceRunsItsStepsOnTime) {
   EXPECT_FALSE(spawner().PlayerAnim->GetBool("Hit"));
 }
 
-TEST_F(LevelEndTest, ShowroomSwapsTheBrowsedModelForTheOneInUse) {
+TEST_F(FlowLevelEndTest, ShowroomSwapsTheBrowsedModelForTheOneInUse) {
   build();
   GameManager::CurrentPlayer(1);
   ASSERT_TRUE(start());
@@ -102,7 +102,7 @@ TEST_F(LevelEndTest, ShowroomSwapsTheBrowsedModelForTheOneInUse) {
   EXPECT_FALSE(isShown("ShowroomModel0"));
 }
 
-TEST_F(LevelEndTest, CharacterPopupFollowsEveryThirdLevel) {
+TEST_F(FlowLevelEndTest, CharacterPopupFollowsEveryThirdLevel) {
   struct Case {
     int level;
     bool popup;
@@ -120,7 +120,7 @@ TEST_F(LevelEndTest, CharacterPopupFollowsEveryThirdLevel) {
   }
 }
 
-TEST_F(LevelEndTest, BronzeCountsStarsAndOpensThePuzzleAtThree) {
+TEST_F(FlowLevelEndTest, BronzeCountsStarsAndOpensThePuzzleAtThree) {
   struct Case {
     const char* id;
     int level, bronzeBefore, bronzeAfter, stars;
@@ -154,7 +154,7 @@ TEST_F(LevelEndTest, BronzeCountsStarsAndOpensThePuzzleAtThree) {
   }
 }
 
-TEST_F(LevelEndTest, FlipCardPanelFollowsTheNextLevelsFlag) {
+TEST_F(FlowLevelEndTest, FlipCardPanelFollowsTheNextLevelsFlag) {
   struct Case {
     int level;
     bool flip;  // record level + 1 decides
@@ -174,7 +174,7 @@ TEST_F(LevelEndTest, FlipCardPanelFollowsTheNextLevelsFlag) {
   }
 }
 
-TEST_F(LevelEndTest, CountUpStopsAtTheCompletedLevelsPrice) {
+TEST_F(FlowLevelEndTest, CountUpStopsAtTheCompletedLevelsPrice) {
   startAtLevel(1);  // Price 50; the next record's Price is 80
   ui().LevelCompleted();
   stepSeconds(5.0f);
@@ -187,7 +187,7 @@ TEST_F(LevelEndTest, CountUpStopsAtTheCompletedLevelsPrice) {
   EXPECT_EQ(ui().displayScore, 50);
 }
 
-TEST_F(LevelEndTest, DoubleRewardPaysTheCompletedLevelAgain) {
+TEST_F(FlowLevelEndTest, DoubleRewardPaysTheCompletedLevelAgain) {
   installVideo(engine, false);
   startAtLevel(1, 0, kAdsObject);
   stayInScene();
@@ -201,7 +201,7 @@ TEST_F(LevelEndTest, DoubleRewardPaysTheCompletedLevelAgain) {
   EXPECT_EQ(text("MenuCoins"), "50");  // the label waits for its next redraw
 }
 
-TEST_F(LevelEndTest, UnlockPopupShowsTheNextLevelsPictureASecondLater) {
+TEST_F(FlowLevelEndTest, UnlockPopupShowsTheNextLevelsPictureASecondLater) {
   startAtLevel(0);
   const std::size_t before = eventCount();
   ui().InvokeUnlock();
@@ -215,7 +215,7 @@ TEST_F(LevelEndTest, UnlockPopupShowsTheNextLevelsPictureASecondLater) {
   EXPECT_EQ(img->sprite->name(), "pic2");  // record 1: UIManager.CurrentLevel is the stored index + 1
 }
 
-TEST_F(LevelEndTest, PuzzleClaimAndCloseResetTheBronze) {
+TEST_F(FlowLevelEndTest, PuzzleClaimAndCloseResetTheBronze) {
   startAtLevel(0, 3);
   GameManager::TotalCoins(100);
   find("PuzzleGame")->setActive(true);

@@ -8,9 +8,9 @@
 namespace flow_testing {
 namespace {
 
-class MenuTest : public FlowTest {};
+class FlowMenuTest : public FlowTest {};
 
-TEST_F(MenuTest, FirstLaunchShowsTheTermsUntilAccepted) {
+TEST_F(FlowMenuTest, FirstLaunchShowsTheTermsUntilAccepted) {
   startScene();
   EXPECT_TRUE(isShown("Terms"));
   ui().TermsOk();
@@ -22,7 +22,7 @@ TEST_F(MenuTest, FirstLaunchShowsTheTermsUntilAccepted) {
   EXPECT_EQ(engine.activeScene()->buildIndex, 1);
 }
 
-TEST_F(MenuTest, StartUpWritesCaptionsAndMetersFromTheStore) {
+TEST_F(FlowMenuTest, StartUpWritesCaptionsAndMetersFromTheStore) {
   struct Case {
     const char* id;
     int level, power;
@@ -66,7 +66,7 @@ TEST_F(MenuTest, StartUpWritesCaptionsAndMetersFromTheStore) {
   }
 }
 
-TEST_F(MenuTest, StartUpShowsTheStoredThemeAndCoins) {
+TEST_F(FlowMenuTest, StartUpShowsTheStoredThemeAndCoins) {
   build();
   GameManager::CurrentTheme(2);
   GameManager::TotalCoins(345);
@@ -78,7 +78,7 @@ TEST_F(MenuTest, StartUpShowsTheStoredThemeAndCoins) {
   EXPECT_FLOAT_EQ(fill("Booster"), 0.f);  // authored 0.5, emptied at start
 }
 
-TEST_F(MenuTest, MissionsPageOpensAtStartOnlyWhenAMissionIsDone) {
+TEST_F(FlowMenuTest, MissionsPageOpensAtStartOnlyWhenAMissionIsDone) {
   build();
   ASSERT_TRUE(start());
   step();
@@ -91,7 +91,7 @@ TEST_F(MenuTest, MissionsPageOpensAtStartOnlyWhenAMissionIsDone) {
   EXPECT_TRUE(isShown("PageMissions"));
 }
 
-TEST_F(MenuTest, BoloOpensTheShopOnceAcrossOneReload) {
+TEST_F(FlowMenuTest, BoloOpensTheShopOnceAcrossOneReload) {
   startScene();
   ui().OnButtonClick("Bolo");
   EXPECT_EQ(prefs().getInt("Bolo", -1), 1);
@@ -103,7 +103,7 @@ TEST_F(MenuTest, BoloOpensTheShopOnceAcrossOneReload) {
   EXPECT_EQ(prefs().getInt("Bolo", -1), 0);
 }
 
-TEST_F(MenuTest, EveryButtonNamePlaysItsSoundsInOrderAndOpensItsPage) {
+TEST_F(FlowMenuTest, EveryButtonNamePlaysItsSoundsInOrderAndOpensItsPage) {
   struct Case {
     const char* name;
     std::vector<std::string> clips;  // one-shots in order
@@ -144,7 +144,7 @@ TEST_F(MenuTest, EveryButtonNamePlaysItsSoundsInOrderAndOpensItsPage) {
   }
 }
 
-TEST_F(MenuTest, SoundOffSilencesEveryButton) {
+TEST_F(FlowMenuTest, SoundOffSilencesEveryButton) {
   startScene();
   GameManager::Sound(false);
   const std::size_t before = eventCount();
@@ -154,7 +154,7 @@ TEST_F(MenuTest, SoundOffSilencesEveryButton) {
   EXPECT_TRUE(isShown("PageShop"));  // the pages still open
 }
 
-TEST_F(MenuTest, StartSwitchesToPlayAndFeedsTheBelt) {
+TEST_F(FlowMenuTest, StartSwitchesToPlayAndFeedsTheBelt) {
   startScene();
   const std::size_t before = eventCount();
   ui().OnButtonClick("Start");
@@ -174,7 +174,7 @@ TEST_F(MenuTest, StartSwitchesToPlayAndFeedsTheBelt) {
   EXPECT_FLOAT_EQ(engine.recorder().events().back().fields.value("volume", 0.f), 1.f);
 }
 
-TEST_F(MenuTest, RateOpensTheStorePageAndRetryReloads) {
+TEST_F(FlowMenuTest, RateOpensTheStorePageAndRetryReloads) {
   startScene();
   ui().OnButtonClick("Rate");
   const auto urls = engine.recorder().ofKind("open_url");

@@ -9,7 +9,7 @@
 namespace flow_testing {
 namespace {
 
-class ThemeTest : public FlowTest {
+class FlowThemeTest : public FlowTest {
  protected:
   void tap(const std::string& name) { ui().OnButtonClick(name); }
   std::string preview() {
@@ -25,7 +25,7 @@ class ThemeTest : public FlowTest {
   bool buyReady() { return component<engine::Button>("ThemeBuyButton")->interactable; }
 };
 
-TEST_F(ThemeTest, FromAnOwnedPickATapPicksAndTheNextTapSellsTheLockedPick) {
+TEST_F(FlowThemeTest, FromAnOwnedPickATapPicksAndTheNextTapSellsTheLockedPick) {
   startScene();
   GameManager::TotalCoins(500);
   tap("Theme2");
@@ -52,7 +52,7 @@ TEST_F(ThemeTest, FromAnOwnedPickATapPicksAndTheNextTapSellsTheLockedPick) {
   EXPECT_EQ(shownDecoration(), 0);  // a purchase alone does not redecorate
 }
 
-TEST_F(ThemeTest, ALockedPickKeepsSellingItselfWhateverIsTapped) {
+TEST_F(FlowThemeTest, ALockedPickKeepsSellingItselfWhateverIsTapped) {
   startScene();
   prefs().setInt("Theme2", 1);
   GameManager::CurrentTheme(2);
@@ -77,7 +77,7 @@ TEST_F(ThemeTest, ALockedPickKeepsSellingItselfWhateverIsTapped) {
   }
 }
 
-TEST_F(ThemeTest, ThemeZeroIsAlwaysPickableAndShowsWithoutBeingStored) {
+TEST_F(FlowThemeTest, ThemeZeroIsAlwaysPickableAndShowsWithoutBeingStored) {
   startScene();
   ui().CurrentSelectedTheme = 1;  // locked
   tap("Theme0");
@@ -96,7 +96,7 @@ TEST_F(ThemeTest, ThemeZeroIsAlwaysPickableAndShowsWithoutBeingStored) {
   EXPECT_EQ(shownDecoration(), 3);
 }
 
-TEST_F(ThemeTest, TooFewCoinsLeavesEverythingAsItWas) {
+TEST_F(FlowThemeTest, TooFewCoinsLeavesEverythingAsItWas) {
   startScene();
   GameManager::TotalCoins(40);
   ui().CurrentSelectedTheme = 1;  // price 50
@@ -116,7 +116,7 @@ TEST_F(ThemeTest, TooFewCoinsLeavesEverythingAsItWas) {
   EXPECT_EQ(GameManager::CurrentTheme(), 1);
 }
 
-TEST_F(ThemeTest, MarkerMovesOnlyOntoAnOwnedPick) {
+TEST_F(FlowThemeTest, MarkerMovesOnlyOntoAnOwnedPick) {
   startScene();
   engine::SceneObject* marker = find("Selected");
   ui().SetSelected(find("Theme2"));  // pick 0 is owned
@@ -141,7 +141,7 @@ TEST_F(ThemeTest, MarkerMovesOnlyOntoAnOwnedPick) {
   EXPECT_NE(logText().find("no object named \"NoSuchButton\""), std::string::npos);
 }
 
-TEST_F(ThemeTest, OwnershipReadsTheStoreForTheCurrentPick) {
+TEST_F(FlowThemeTest, OwnershipReadsTheStoreForTheCurrentPick) {
   startScene();
   struct Case {
     int pick, stored;

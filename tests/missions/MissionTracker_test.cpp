@@ -144,6 +144,21 @@ TEST_F(MissionsTest, AWaitingClaimSurvivesAReloadAndIsPaidOnce) {
   EXPECT_EQ(GameManager::TotalCoins(), expected);
 }
 
+TEST_F(MissionsTest, AWaitingClaimIsNeverReplacedByTheNextCompletion) {
+  GameManager::CurrentLevel(9);  // meets both level goals
+  GameManager::TotalCoins(0);
+  load();
+  ASSERT_TRUE(claimShown("Level"));
+  tracker("Level")->CheckIfDone();  // say, from a script
+  EXPECT_EQ(GameManager::CurrentMission(), 1);
+  ASSERT_TRUE(pressClaim("Level"));
+  EXPECT_EQ(GameManager::TotalCoins(), 50);
+  tracker("Level")->CheckIfDone();
+  EXPECT_EQ(GameManager::CurrentMission(), 2);
+  ASSERT_TRUE(pressClaim("Level"));
+  EXPECT_EQ(GameManager::TotalCoins(), 110);
+}
+
 TEST_F(MissionsTest, OneFlagForAllTrackers) {
   GameManager::CurrentLevel(5);
   GameManager::CoinPot(3);

@@ -29,33 +29,36 @@ TEST(MeshLibrary, EveryShapeIsWellFormedAndFacesOutwards) {
       {PrimitiveShape::Star, "Star", true, 0},           {PrimitiveShape::Heart, "Heart", true, 0},
   };
   for (const Case& c : cases) {
-    const platform::Mesh& m = platform::primitiveMesh(c.shape);
-    ASSERT_FALSE(m.indices.empty()) << c.id;
-    ASSERT_EQ(m.indices.size() % 3, 0u) << c.id;
-    for (const auto& v : m.vertices) {
-      EXPECT_NEAR(v.normal.length(), 1.f, 1e-3f) << c.id;
-      for (float q : {v.position.x, v.position.y, v.position.z}) EXPECT_LE(std::fabs(q), 0.5f + 1e-4f) << c.id;
+    for (bool coarse : {false, true}) {
+      SCOPED_TRACE(coarse ? "coarse" : "fine");
+      const platform::Mesh& m = platform::primitiveMesh(c.shape, coarse);
+      ASSERT_FALSE(m.indices.empty()) << c.id;
+      ASSERT_EQ(m.indices.size() % 3, 0u) << c.id;
+      for (const auto& v : m.vertices) {
+        EXPECT_NEAR(v.normal.length(), 1.f, 1e-3f) << c.id;
+        for (float q : {v.position.x, v.position.y, v.position.z}) EXPECT_LE(std::fabs(q), 0.5f + 1e-4f) << c.id;
+      }
+      float volume = 0;
+      int against = 0;
+      for (std::size_t k = 0; k < m.indices.size(); k += 3) {
+        ASSERT_LT(m.indices[k + 2], m.vertices.size()) << c.id;
+        const auto& a = m.vertices[m.indices[k]];
+        const auto& b = m.vertices[m.indices[k + 1]];
+        const auto& cc = m.vertices[m.indices[k + 2]];
+        const Vec3 n = cross(b.position - a.position, cc.position - a.position);
+        // The winding must agree with the authored normals, or culling hides the front.
+        if (dot(n, a.normal + b.normal + cc.normal) <= 0) ++against;
+        volume += dot(a.position, cross(b.position, cc.position)) / 6;
+      }
+      EXPECT_EQ(against, 0) << c.id << ": triangles wound against their normals";
+      if (c.closed) {
+        EXPECT_GT(volume, 0.f) << c.id;
+      }
+      if (c.volume > 0) {
+        EXPECT_NEAR(volume, c.volume, c.volume * (coarse ? 0.2f : 0.1f)) << c.id;
+      }
+      EXPECT_EQ(m.doubleSided, c.shape == PrimitiveShape::Quad) << c.id;
     }
-    float volume = 0;
-    int against = 0;
-    for (std::size_t k = 0; k < m.indices.size(); k += 3) {
-      ASSERT_LT(m.indices[k + 2], m.vertices.size()) << c.id;
-      const auto& a = m.vertices[m.indices[k]];
-      const auto& b = m.vertices[m.indices[k + 1]];
-      const auto& cc = m.vertices[m.indices[k + 2]];
-      const Vec3 n = cross(b.position - a.position, cc.position - a.position);
-      // The winding must agree with the authored normals, or culling hides the front.
-      if (dot(n, a.normal + b.normal + cc.normal) <= 0) ++against;
-      volume += dot(a.position, cross(b.position, cc.position)) / 6;
-    }
-    EXPECT_EQ(against, 0) << c.id << ": triangles wound against their normals";
-    if (c.closed) {
-      EXPECT_GT(volume, 0.f) << c.id;
-    }
-    if (c.volume > 0) {
-      EXPECT_NEAR(volume, c.volume, c.volume * 0.1f) << c.id;
-    }
-    EXPECT_EQ(m.doubleSided, c.shape == PrimitiveShape::Quad) << c.id;
   }
 }
 

@@ -28,7 +28,7 @@ class CountdownTest : public testing_support::EngineTest {
          "TotalCoinsText":"wallet","ClimButton":"claim","AllCoins":[)" + ids + R"(],"Target":"wallet"}],
        "children":[{"id":"bar","components":[{"type":"Image"}]},{"id":"timeUp","active":false},
                    {"id":"wallet","position":[400,900,0],"components":[{"type":"Label"}]},
-                   {"id":"claim","position":[270,200,0]})" + coins + "]}]}");
+                   {"id":"claim","position":[270,200,0],"components":[{"type":"Button"}]})" + coins + "]}]}");
     addScene("next", R"({"objects":[]})");
     GameManager::TotalCoins(40);
     ASSERT_TRUE(start());
@@ -71,7 +71,8 @@ TEST_F(CountdownTest, NoCardsLeftMeansNoPopup) {
 TEST_F(CountdownTest, TheClaimPaysOnceAndReloadsTheMenuLater) {
   openPanel(0);
   countdown->ClaimButton();
-  countdown->ClaimButton();  // a second press before the reload
+  EXPECT_FALSE(component<engine::Button>("claim")->interactable) << "the claim control locks";
+  countdown->ClaimButton();  // a direct call before the reload
   EXPECT_EQ(GameManager::TotalCoins(), 70);
   EXPECT_EQ(pops(), 1u);
   int flying = 0;

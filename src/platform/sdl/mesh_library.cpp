@@ -127,42 +127,44 @@ Mesh cube() {
   return std::move(b.mesh);
 }
 
-Mesh sphere() {
+Mesh sphere(bool coarse) {
   Builder b;
   std::vector<Vec2> profile, normals;
-  const int rings = 10;
+  const int rings = coarse ? 6 : 10;
   for (int r = 0; r <= rings; ++r) {
     const float a = -kPi / 2 + kPi * static_cast<float>(r) / rings;
     profile.push_back({0.5f * std::cos(a), 0.5f * std::sin(a)});
     normals.push_back({std::cos(a), std::sin(a)});
   }
-  b.lathe(profile, normals, 16, 0, 1);
+  b.lathe(profile, normals, coarse ? 10 : 16, 0, 1);
   return std::move(b.mesh);
 }
 
-Mesh cylinder() {
+Mesh cylinder(bool coarse) {
   Builder b;
-  b.lathe({{0.5f, -0.5f}, {0.5f, 0.5f}}, {{1, 0}, {1, 0}}, 18, 0, 1);
-  b.disc(0.5f, 0.5f, 18, true);
-  b.disc(-0.5f, 0.5f, 18, false);
+  const int n = coarse ? 10 : 18;
+  b.lathe({{0.5f, -0.5f}, {0.5f, 0.5f}}, {{1, 0}, {1, 0}}, n, 0, 1);
+  b.disc(0.5f, 0.5f, n, true);
+  b.disc(-0.5f, 0.5f, n, false);
   return std::move(b.mesh);
 }
 
-Mesh capsule() {
+Mesh capsule(bool coarse) {
   Builder b;
   std::vector<Vec2> profile, normals;
   const float r = 0.25f;
-  for (int i = 0; i <= 5; ++i) {  // lower cap, bottom to equator
-    const float a = -kPi / 2 + kPi / 2 * static_cast<float>(i) / 5;
+  const int steps = coarse ? 3 : 5;
+  for (int i = 0; i <= steps; ++i) {  // lower cap, bottom to equator
+    const float a = -kPi / 2 + kPi / 2 * static_cast<float>(i) / static_cast<float>(steps);
     profile.push_back({r * std::cos(a), -0.25f + r * std::sin(a)});
     normals.push_back({std::cos(a), std::sin(a)});
   }
-  for (int i = 0; i <= 5; ++i) {
-    const float a = kPi / 2 * static_cast<float>(i) / 5;
+  for (int i = 0; i <= steps; ++i) {
+    const float a = kPi / 2 * static_cast<float>(i) / static_cast<float>(steps);
     profile.push_back({r * std::cos(a), 0.25f + r * std::sin(a)});
     normals.push_back({std::cos(a), std::sin(a)});
   }
-  b.lathe(profile, normals, 16, 0, 1);
+  b.lathe(profile, normals, coarse ? 10 : 16, 0, 1);
   return std::move(b.mesh);
 }
 
@@ -183,19 +185,20 @@ Mesh plane() {
   return std::move(b.mesh);
 }
 
-Mesh cone() {
+Mesh cone(bool coarse) {
   Builder b;
+  const int n = coarse ? 10 : 18;
   // Side normals lean up by the slope; the apex row repeats them so the tip shades smoothly.
   const float slope = std::atan2(0.5f, 1.f);
-  const Vec2 n{std::cos(slope), std::sin(slope)};
-  b.lathe({{0.5f, -0.5f}, {0.25f, 0}, {0, 0.5f}}, {n, n, n}, 18, 0, 1);
-  b.disc(-0.5f, 0.5f, 18, false);
+  const Vec2 nrm{std::cos(slope), std::sin(slope)};
+  b.lathe({{0.5f, -0.5f}, {0.25f, 0}, {0, 0.5f}}, {nrm, nrm, nrm}, n, 0, 1);
+  b.disc(-0.5f, 0.5f, n, false);
   return std::move(b.mesh);
 }
 
-Mesh torus() {
+Mesh torus(bool coarse) {
   Builder b;
-  const int major = 22, minor = 10;
+  const int major = coarse ? 12 : 22, minor = coarse ? 6 : 10;
   const float R = 0.35f, r = 0.15f;
   for (int i = 0; i <= major; ++i)
     for (int j = 0; j <= minor; ++j) {
@@ -240,17 +243,17 @@ Mesh heart() {
   return std::move(b.mesh);
 }
 
-Mesh build(engine::PrimitiveShape s) {
+Mesh build(engine::PrimitiveShape s, bool coarse) {
   using P = engine::PrimitiveShape;
   switch (s) {
     case P::Cube: return cube();
-    case P::Sphere: return sphere();
-    case P::Cylinder: return cylinder();
-    case P::Capsule: return capsule();
+    case P::Sphere: return sphere(coarse);
+    case P::Cylinder: return cylinder(coarse);
+    case P::Capsule: return capsule(coarse);
     case P::Quad: return quadMesh();
     case P::Plane: return plane();
-    case P::Cone: return cone();
-    case P::Torus: return torus();
+    case P::Cone: return cone(coarse);
+    case P::Torus: return torus(coarse);
     case P::Star: return star();
     case P::Heart: return heart();
   }
@@ -259,14 +262,17 @@ Mesh build(engine::PrimitiveShape s) {
 
 }  // namespace
 
-const Mesh& primitiveMesh(engine::PrimitiveShape shape) {
-  static const std::array<Mesh, 10> meshes = [] {
-    std::array<Mesh, 10> m;
-    for (std::size_t i = 0; i < m.size(); ++i) m[i] = build(static_cast<engine::PrimitiveShape>(i));
+const Mesh& primitiveMesh(engine::PrimitiveShape shape, bool coarse) {
+  static const std::array<Mesh, 20> meshes = [] {
+    std::array<Mesh, 20> m;
+    for (std::size_t i = 0; i < 10; ++i) {
+      m[i] = build(static_cast<engine::PrimitiveShape>(i), false);
+      m[i + 10] = build(static_cast<engine::PrimitiveShape>(i), true);
+    }
     return m;
   }();
   const auto i = static_cast<std::size_t>(shape);
-  return meshes[i < meshes.size() ? i : 0];
+  return meshes[(i < 10 ? i : 0) + (coarse ? 10 : 0)];
 }
 
 }  // namespace platform

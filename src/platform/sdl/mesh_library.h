@@ -22,7 +22,8 @@ struct Mesh {
   bool doubleSided = false;            // drawn from behind too (quads: splats, cards)
 };
 
-// Built once on first use; lives for the process.
-const Mesh& primitiveMesh(engine::PrimitiveShape shape);
+// Built once on first use; lives for the process. `coarse` gives curved
+// shapes fewer facets, for things that are small on screen.
+const Mesh& primitiveMesh(engine::PrimitiveShape shape, bool coarse = false);
 
 }  // namespace platform

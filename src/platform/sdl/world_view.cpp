@@ -123,7 +123,9 @@ class Emitter {
     // recedes steeply is split further until the error does not show.
     const float zlo = std::min({a.p.z, b.p.z, c.p.z}), zhi = std::max({a.p.z, b.p.z, c.p.z});
     const bool steep = tex && zlo > cam_.nearClip && (zhi - zlo) > 0.12f * zlo && longest > 0.25f;
-    if ((longest > WorldView::kMaxEdge || steep) && depth < 12) {
+    // Far away a longer piece covers as few pixels as a short one near by.
+    const float maxEdge = std::max(WorldView::kMaxEdge, zlo * 0.2f);
+    if ((longest > maxEdge || steep) && depth < 12) {
       if (ab == longest) {
         const PV m = lerp(a, b, 0.5f);
         triangle(a, m, c, floor, tex, depth + 1);
@@ -246,23 +248,26 @@ class Emitter {
 };
 
 void drawMesh(const engine::MeshRenderer& r, const Camera& cam, const Lighting& light, const WorldView::RepeatOf& repeatOf,
-              Emitter& emit, std::vector<PV>& scratch) {
+              Emitter& emit, std::vector<PV>& scratch, std::vector<Vec3>& world) {
   const engine::Transform& t = r.object().transform();
   const Vec3 pos = t.position();
   const Quat rot = t.rotation();
   const Vec3 scale = t.lossyScale();
   const float radius = 0.87f * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-  if (cam.outside(cam.toView(pos), radius)) return;
+  const Vec3 centre = cam.toView(pos);
+  if (cam.outside(centre, radius)) return;
 
   const engine::MaterialState& m = r.drawnMaterial();
-  const Mesh& mesh = primitiveMesh(r.shape);
+  // Small on screen: fewer facets look the same and cost less to paint.
+  const bool coarse = centre.z > cam.nearClip && radius * cam.focal / centre.z < 28.f;
+  const Mesh& mesh = primitiveMesh(r.shape, coarse);
   const engine::Texture* tex = m.mainTexture;
   const Vec2 repeat = tex && repeatOf ? repeatOf(*tex) : Vec2{1, 1};
   const Vec2 offset = m.textureOffset("_MainTex");
   auto inverse = [](float s) { return std::fabs(s) > 1e-6f ? 1 / s : 0.f; };
   const Vec3 invScale{inverse(scale.x), inverse(scale.y), inverse(scale.z)};
 
-  std::vector<Vec3> world(mesh.vertices.size());
+  world.resize(mesh.vertices.size());
   scratch.resize(mesh.vertices.size());
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
     const MeshVertex& mv = mesh.vertices[i];
@@ -359,10 +364,11 @@ void WorldView::build(const engine::World& world, const ParticleField& particles
 
   Emitter emit(cam, out.triangles);
   std::vector<PV> scratch;
+  std::vector<Vec3> worldScratch;
   world.forEachObject([&](engine::SceneObject& o) {
     if (!o.activeInHierarchy()) return true;
     for (const auto* r : o.getComponents<engine::MeshRenderer>())
-      if (r->isEnabled()) drawMesh(*r, cam, light, repeatOf, emit, scratch);
+      if (r->isEnabled()) drawMesh(*r, cam, light, repeatOf, emit, scratch, worldScratch);
     for (const auto* line : o.getComponents<engine::LineRenderer>()) {
       if (!line->isEnabled() || line->positions.size() < 2) continue;
       const auto n = line->positions.size();
