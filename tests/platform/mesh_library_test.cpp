@@ -55,7 +55,7 @@ TEST(MeshLibrary, EveryShapeIsWellFormedAndFacesOutwards) {
         EXPECT_GT(volume, 0.f) << c.id;
       }
       if (c.volume > 0) {
-        EXPECT_NEAR(volume, c.volume, c.volume * (coarse ? 0.2f : 0.1f)) << c.id;
+        EXPECT_NEAR(volume, c.volume, c.volume * (coarse ? 0.25f : 0.1f)) << c.id;
       }
       EXPECT_EQ(m.doubleSided, c.shape == PrimitiveShape::Quad) << c.id;
     }

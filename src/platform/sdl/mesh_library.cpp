@@ -132,7 +132,7 @@ Mesh sphere(bool coarse) {
   std::vector<Vec2> profile, normals;
   const int rings = coarse ? 6 : 10;
   for (int r = 0; r <= rings; ++r) {
-    const float a = -kPi / 2 + kPi * static_cast<float>(r) / rings;
+    const float a = -kPi / 2 + kPi * static_cast<float>(r) / static_cast<float>(rings);
     profile.push_back({0.5f * std::cos(a), 0.5f * std::sin(a)});
     normals.push_back({std::cos(a), std::sin(a)});
   }
@@ -199,13 +199,14 @@ Mesh cone(bool coarse) {
 Mesh torus(bool coarse) {
   Builder b;
   const int major = coarse ? 12 : 22, minor = coarse ? 6 : 10;
+  const float majorF = static_cast<float>(major), minorF = static_cast<float>(minor);
   const float R = 0.35f, r = 0.15f;
   for (int i = 0; i <= major; ++i)
     for (int j = 0; j <= minor; ++j) {
-      const float u = static_cast<float>(i) / major * 2 * kPi, v = static_cast<float>(j) / minor * 2 * kPi;
+      const float u = static_cast<float>(i) / majorF * 2 * kPi, v = static_cast<float>(j) / minorF * 2 * kPi;
       const Vec3 n{std::cos(v) * std::cos(u), std::sin(v), std::cos(v) * std::sin(u)};
       b.vertex({(R + r * std::cos(v)) * std::cos(u), r * std::sin(v), (R + r * std::cos(v)) * std::sin(u)}, n,
-               {static_cast<float>(i) / major, static_cast<float>(j) / minor});
+               {static_cast<float>(i) / majorF, static_cast<float>(j) / minorF});
     }
   for (int i = 0; i < major; ++i)
     for (int j = 0; j < minor; ++j) {
