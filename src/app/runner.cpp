@@ -44,8 +44,8 @@ int run(const Options& o) {
   std::string error;
   const fs::path content = findContent(o);
   if (!engine.content().loadDirectory(content, engine.assets(), error)) return contentError(error);
-  for (const std::string& spec : o.overrides)
-    if (!engine.content().applyOverride(spec, engine.world(), error)) return contentError(error);
+  for (const std::string& assignment : o.overrides)
+    if (!engine.content().applyOverride(assignment, engine.world(), error)) return contentError(error);
   if (!engine.content().buildTemplates(engine.world(), error)) return contentError(error);
   if (!engine.content().validateAll(engine.world(), error)) return contentError(error);
   if (engine.content().buildList().empty()) return contentError("build.json lists no scenes");

@@ -397,14 +397,14 @@ bool Content::validateAll(World& world, std::string& error) const {
   return true;
 }
 
-bool Content::applyOverride(const std::string& spec, World& world, std::string& error) {
-  const std::string shown = "--set '" + spec + "'";
-  const std::size_t eq = spec.find('=');
+bool Content::applyOverride(const std::string& assignment, World& world, std::string& error) {
+  const std::string shown = "--set '" + assignment + "'";
+  const std::size_t eq = assignment.find('=');
   if (eq == std::string::npos) return error = shown + ": expected PATH/Component.field=JSON", false;
-  const std::string lhs = spec.substr(0, eq);
+  const std::string lhs = assignment.substr(0, eq);
   Json value;
   try {
-    value = Json::parse(spec.substr(eq + 1));
+    value = Json::parse(assignment.substr(eq + 1));
   } catch (const Json::parse_error&) {
     return error = shown + ": the value is not valid JSON", false;
   }

@@ -49,7 +49,7 @@ class Content {
 
   // Applies a "PATH/Component.field=JSON" override to every scene that has
   // the object; false with a message when the path or value does not fit.
-  bool applyOverride(const std::string& spec, World& world, std::string& error);
+  bool applyOverride(const std::string& assignment, World& world, std::string& error);
 
   SceneObject* templateRoot(const std::string& name) const;
 

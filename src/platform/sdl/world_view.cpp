@@ -104,9 +104,9 @@ Color shade(const engine::MaterialState& m, const Lighting& light, const Vec3& n
   const float diffuse = ndl * (1 - light.ambient) * light.intensity;
   const float gloss = std::clamp(m.glossiness, 0.f, 1.f);
   const Vec3 h = normalized(light.toLight + toEye);
-  const float spec = ndl > 0 ? std::pow(std::max(dot(n, h), 0.f), 4 + 60 * gloss) * gloss * 0.55f * light.intensity : 0;
+  const float specular = ndl > 0 ? std::pow(std::max(dot(n, h), 0.f), 4 + 60 * gloss) * gloss * 0.55f * light.intensity : 0;
   const float rim = std::pow(1 - std::clamp(dot(n, toEye), 0.f, 1.f), 3.f) * 0.12f;
-  auto channel = [&](float b, float lc) { return std::clamp(b * (ambient + diffuse * lc) + (spec + rim) * lc, 0.f, 1.f); };
+  auto channel = [&](float b, float lc) { return std::clamp(b * (ambient + diffuse * lc) + (specular + rim) * lc, 0.f, 1.f); };
   return {channel(base.r, light.color.r), channel(base.g, light.color.g), channel(base.b, light.color.b), base.a};
 }
 
