@@ -28,7 +28,7 @@ SB_REGISTER_COMPONENT(SoundManager)
 void SoundManager::created() {
   if (!instance) {
     instance.reset(this);
-    engine().world().dontDestroyOnLoad(object());
+    engine().world().keepAcrossLoads(object());
   } else if (instance.get() != this) {
     engine().world().destroy(object());
   }

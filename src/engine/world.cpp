@@ -11,7 +11,7 @@ namespace engine {
 
 World::World(Engine& engine)
     : engine_(engine), survivors_(std::make_unique<Scene>()), prototypes_(std::make_unique<Scene>()) {
-  survivors_->name = "DontDestroyOnLoad";
+  survivors_->name = "Survivors";
   survivors_->kind = Scene::Kind::Survivors;
   prototypes_->name = "Prototypes";
   prototypes_->kind = Scene::Kind::Prototypes;
@@ -393,7 +393,7 @@ void World::destroyNow(SceneObject& object) {
 }
 
 
-void World::dontDestroyOnLoad(SceneObject& object) {
+void World::keepAcrossLoads(SceneObject& object) {
   if (object.prototype_) return;
   SceneObject* root = &object;
   while (root->transform_.parent_) root = &root->transform_.parent_->object();

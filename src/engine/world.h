@@ -59,7 +59,7 @@ class World {
   void destroy(SceneObject& object);
   // Immediate; for scene unloads and shutdown paths, never from inside a tick.
   void destroyNow(SceneObject& object);
-  void dontDestroyOnLoad(SceneObject& object);
+  void keepAcrossLoads(SceneObject& object);
   void setActive(SceneObject& object, bool active);
   void setComponentEnabled(Component& component, bool enabled);
   void reparent(SceneObject& object, SceneObject* parent, bool keepWorldPosition);

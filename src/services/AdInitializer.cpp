@@ -54,7 +54,7 @@ void AdInitializer::created() {
     return;
   }
   instance.reset(this);
-  engine().world().dontDestroyOnLoad(object());
+  engine().world().keepAcrossLoads(object());
   fillFromSettings();
 }
 

@@ -19,7 +19,7 @@ void PushStarter::startPushSdk(sdk::PushSdk& push, const std::string& appId,
   push.setInFocusDisplaying(sdk::InFocusDisplay::Notification);
 }
 
-void PushStarter::created() { engine().world().dontDestroyOnLoad(object()); }
+void PushStarter::created() { engine().world().keepAcrossLoads(object()); }
 
 void PushStarter::started() {
   startPushSdk(sdk::ServiceSdks::of(engine()).push(), ServiceSettings::of(engine()).pushStarterAppId,

@@ -226,7 +226,7 @@ TEST_F(FrameOrderTest, SceneLoadTakesEffectNextFrameAndKeepsSurvivors) {
   addScene("two", R"({"objects":[{"id":"fresh","components":[{"type":"Probe"}]}]})");
   ASSERT_TRUE(start());
   step();
-  engine.world().dontDestroyOnLoad(*find("keep"));
+  engine.world().keepAcrossLoads(*find("keep"));
   engine.loadScene(1);
   take();
   step();  // load happens in step 2 of this frame

@@ -115,7 +115,7 @@ void DesktopAdMediation::openVideo() {
     return;
   }
   // The video outlives a scene load that happens behind it.
-  engine().world().dontDestroyOnLoad(*root);
+  engine().world().keepAcrossLoads(*root);
   video_.reset(video);
   phase_ = Phase::Opening;
   secondsLeft_ = ServiceSettings::of(engine()).videoSeconds;
