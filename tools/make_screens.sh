@@ -26,6 +26,7 @@ shot shapes 40 --content "$ROOT/tools/showcase"
 
 # The play scene, idle and mid-level, through the driver.
 {
+  echo '{"op":"setpref","key":"Terms","int":1}'  # past the first-launch terms page
   echo '{"op":"step","seconds":7}'
   echo "{\"op\":\"screenshot\",\"file\":\"$OUT/menu.png\"}"
   echo '{"op":"call","component":"UIManager","method":"StartGame"}'

@@ -22,6 +22,10 @@ constexpr float kLiftSeconds = 0.12f;
 constexpr float kMargin = 0.3f;
 // After play stops without a flow to decide the level, give up this long after the box.
 constexpr double kUndecidedSeconds = 10;
+// A counted run of attempts ends even when a level never does.
+constexpr double kLongestAttemptSeconds = 1800;
+// Loads of the play scene tried before the bot gives up on finding it.
+constexpr int kSceneLoadTries = 3;
 
 engine::Button* activeButtonUnder(engine::SceneObject& root, const std::string& name = "") {
   engine::Button* found = nullptr;
@@ -77,6 +81,11 @@ void Autoplay::waitForScene() {
     return;
   }
   if (now() - phaseSince_ > settings_.sceneWaitSeconds) {
+    if (++sceneLoadTries_ > kSceneLoadTries) {
+      if (settings_.print) std::fprintf(stderr, "autoplay: no play scene (\"menu\" with a GamePlayManager) to play; stopping\n");
+      finished_ = true;
+      return;
+    }
     engine_.loadScene("menu");
     phaseSince_ = now();
   }
@@ -186,6 +195,12 @@ void Autoplay::play() {
     endAttempt();
     return;
   }
+  if (settings_.attempts > 0 && now() - startedAt_ > kLongestAttemptSeconds) {
+    // An endless level (a budget no stream reaches): report it rather than play forever.
+    current_.how = "still running after " + std::to_string(static_cast<int>(kLongestAttemptSeconds)) + " s";
+    endAttempt();
+    return;
+  }
   if (g->isstunned && !wasStunned_) ++current_.stuns;
   wasStunned_ = g->isstunned;
   if (watch_.totals().obstacleHits > obstacleHitsSeen_ && !g->PowerUp) obstacleHit_ = true;
@@ -217,19 +232,22 @@ void Autoplay::endAttempt() {
   current_.coinPots = t.coinPots - atStart_.coinPots;
   current_.seconds = now() - startedAt_;
   // Once the checker box has reached the character it decides the level,
-  // even when an obstacle hit just before fails it on screen as well.
-  if (!g)
-    current_.how = "the play scene was left";
-  else if (!g->IfReachedChecker)
-    current_.how = obstacleHit_ ? "hit an obstacle" : "play stopped before the checker box";
-  else if (!u)
-    current_.how = "undecided, the scene has no UIManager";
-  else if (current_.score >= current_.target) {
-    current_.won = true;
-    const engine::SceneObject* crate = g->Crate.get();
-    current_.how = crate && crate->activeInHierarchy() ? "with the crate broken" : "at the checker box";
-  } else {
-    current_.how = "short of the target at the checker box";
+  // even when an obstacle hit just before fails it on screen as well. An
+  // attempt cut short has its reason already.
+  if (current_.how.empty()) {
+    if (!g) {
+      current_.how = "the play scene was left";
+    } else if (!g->IfReachedChecker) {
+      current_.how = obstacleHit_ ? "hit an obstacle" : "play stopped before the checker box";
+    } else if (!u) {
+      current_.how = "undecided, the scene has no UIManager";
+    } else if (current_.score >= current_.target) {
+      current_.won = true;
+      const engine::SceneObject* crate = g->Crate.get();
+      current_.how = crate && crate->activeInHierarchy() ? "with the crate broken" : "at the checker box";
+    } else {
+      current_.how = "short of the target at the checker box";
+    }
   }
   setPointer(false);
   plans_.clear();

@@ -111,6 +111,7 @@ class Autoplay {
   std::vector<Attempt> done_;
   bool finished_ = false;
   bool reportedNoFlow_ = false;
+  int sceneLoadTries_ = 0;
 };
 
 }  // namespace app

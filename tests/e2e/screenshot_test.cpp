@@ -28,6 +28,27 @@ using Json = nlohmann::json;
 
 bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
+// The child's environment. Under the sanitizers its leak check is off: the
+// system's display libraries (D-Bus, the X input method) keep allocations
+// until exit; our own code is leak-checked by the in-process and headless tests.
+std::vector<char*> childEnvironment(std::vector<std::string>& storage) {
+  std::string asan = "ASAN_OPTIONS=detect_leaks=0";
+  for (char** e = environ; *e; ++e) {
+    const std::string v = *e;
+    if (v.rfind("ASAN_OPTIONS=", 0) == 0) {
+      asan = v + ":detect_leaks=0";
+      continue;
+    }
+    storage.push_back(v);
+  }
+  storage.push_back(asan);
+  storage.push_back("SDL_AUDIODRIVER=dummy");
+  std::vector<char*> out;
+  for (auto& v : storage) out.push_back(v.data());
+  out.push_back(nullptr);
+  return out;
+}
+
 fs::path tempFolder() {
   std::string t = (fs::temp_directory_path() / "sb-shot-XXXXXX").string();
   return mkdtemp(t.data()) ? fs::path(t) : fs::temp_directory_path();
@@ -46,7 +67,9 @@ int runWindowed(const std::vector<std::string>& args, const fs::path& errFile) {
   posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, "xvfb-run", &fa, nullptr, argv.data(), environ);
+  std::vector<std::string> envStorage;
+  std::vector<char*> env = childEnvironment(envStorage);
+  const int rc = posix_spawnp(&pid, "xvfb-run", &fa, nullptr, argv.data(), env.data());
   posix_spawn_file_actions_destroy(&fa);
   if (rc != 0) return -1;
   int status = 0;
@@ -70,7 +93,9 @@ class WindowedDriver {
     posix_spawn_file_actions_adddup2(&fa, toChild[0], 0);
     posix_spawn_file_actions_adddup2(&fa, fromChild[1], 1);
     posix_spawn_file_actions_addopen(&fa, 2, (folder / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (posix_spawnp(&pid_, "xvfb-run", &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    std::vector<std::string> envStorage;
+    std::vector<char*> env = childEnvironment(envStorage);
+    if (posix_spawnp(&pid_, "xvfb-run", &fa, nullptr, argv.data(), env.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&fa);
     close(toChild[0]);
     close(fromChild[1]);

@@ -1,4 +1,4 @@
-// [SDL] The window backend in this process on SDL's offscreen video driver:
+// [SDL] The window backend in this process on SDL's dummy video driver:
 // what it draws lands where it should in the screenshot, scripted input
 // reaches the interface, refused addresses stay refused, the desktop
 // vibration shakes the picture, and sound calls are safe without a device.
@@ -31,14 +31,18 @@ class WindowBackendTest : public testing_support::EngineTest {
   void SetUp() override {
     const char* old = std::getenv("SDL_VIDEODRIVER");
     oldDriver_ = old ? old : "";
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The dummy driver draws into memory: no display server, and nothing
+    // that outlives the test (the offscreen one keeps EGL allocations).
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // SDL's own renderer: no GL driver is loaded and unloaded per test.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
     platform::WindowOptions o;
     o.hidden = true;
     o.vsync = false;
     std::string error;
     auto b = platform::createWindowBackend(o, error);
-    if (!b) GTEST_SKIP() << "no offscreen SDL video here: " << error;
+    if (!b) GTEST_SKIP() << "no SDL video here: " << error;
     window = static_cast<platform::WindowBackend*>(b.get());
     engine.setBackend(std::move(b));
     backend = nullptr;  // the fixture's headless backend is gone
@@ -54,6 +58,7 @@ class WindowBackendTest : public testing_support::EngineTest {
     else
       setenv("SDL_VIDEODRIVER", oldDriver_.c_str(), 1);
     unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_RENDER_DRIVER");
     std::error_code ec;
     fs::remove_all(folder_, ec);
   }
