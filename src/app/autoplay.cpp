@@ -16,41 +16,54 @@ namespace app {
 namespace {
 
 // The hammer needs about this long to clear the belt once the finger lifts
-// (the swing fades out in 0.08 s at speed 1); hazards are judged that much early.
+// (the swing fades out in 0.08 s at speed 1); hazards are judged that much
+// early.
 constexpr float kLiftSeconds = 0.12f;
 // Room kept between a hazard and the hammer's edge, in world units.
 constexpr float kMargin = 0.3f;
-// After play stops without a flow to decide the level, give up this long after the box.
+// After play stops without a flow to decide the level, give up this long after
+// the box.
 constexpr double kUndecidedSeconds = 10;
 // A counted run of attempts ends even when a level never does.
 constexpr double kLongestAttemptSeconds = 1800;
 // Loads of the play scene tried before the bot gives up on finding it.
 constexpr int kSceneLoadTries = 3;
+// Between two presses a person moves the finger and looks again.
+constexpr double kBetweenPresses = 0.6;
+// With no control to press for this long the flow is stuck: reload the scene.
+constexpr double kStuckSeconds = 120;
 
-engine::Button* activeButtonUnder(engine::SceneObject& root, const std::string& name = "") {
-  engine::Button* found = nullptr;
-  std::vector<engine::SceneObject*> stack{&root};
-  while (!stack.empty() && !found) {
-    engine::SceneObject* o = stack.back();
-    stack.pop_back();
-    if (!o->activeInHierarchy()) continue;
-    if (name.empty() || o->name() == name)
-      if (auto* b = o->getComponent<engine::Button>(); b && b->isEnabled() && b->IsInteractable()) found = b;
-    for (engine::Transform* c : o->transform().children()) stack.push_back(&c->object());
+// How long a player looks at a screen before pressing its control.
+double lookSeconds(Screen screen, double menuSeconds) {
+  switch (screen) {
+    case Screen::Terms:
+    case Screen::Menu:
+      return menuSeconds;
+    case Screen::ContinueOffer:
+      return 2.0;  // a few digits of the countdown
+    case Screen::Completion:
+      return 2.5;  // stars, coins and any bonus popup
+    case Screen::CardGame:
+    case Screen::Bronze:
+      return 0.8;
+    default:
+      return 1.0;
   }
-  return found;
 }
 
 }  // namespace
 
 std::string Attempt::line() const {
   char buf[256];
-  std::snprintf(buf, sizeof buf, "autoplay: level %d %s%s, score %d/%d, items %ld, %.1f s (smashes %ld, coin pots %ld, stuns %ld)",
-                level, won ? "won " : "lost: ", how.c_str(), score, target, items, seconds, smashes, coinPots, stuns);
+  std::snprintf(buf, sizeof buf,
+                "autoplay: level %d %s%s, score %d/%d, items %ld, %.1f s, %+ld "
+                "coins (smashes %ld, coin pots %ld, stuns %ld)",
+                level, won ? "won " : "lost: ", how.c_str(), score, target, items, seconds, coins, smashes, coinPots,
+                stuns);
   return buf;
 }
 
-Autoplay::Autoplay(engine::Engine& engine, BeltWatch& watch, AutoplaySettings settings)
+Autoplay::Autoplay(engine::Engine &engine, BeltWatch &watch, AutoplaySettings settings)
     : engine_(engine), watch_(watch), settings_(settings), rng_(settings.seed ^ 0x9e3779b97f4a7c15ull) {}
 
 double Autoplay::now() const { return engine_.time().time; }
@@ -64,25 +77,39 @@ void Autoplay::setPointer(bool held) {
 void Autoplay::afterFrame() {
   if (finished_) return;
   switch (phase_) {
-    case Phase::WaitScene: waitForScene(); break;
-    case Phase::Menu:
-      if (now() - phaseSince_ >= settings_.menuSeconds) pressStart();
+    case Phase::WaitScene:
+      waitForScene();
       break;
-    case Phase::Playing: play(); break;
-    case Phase::After: afterPlay(); break;
+    case Phase::Menu:
+      atMenu();
+      break;
+    case Phase::Playing:
+      play();
+      break;
+    case Phase::After:
+      afterPlay();
+      break;
   }
 }
 
 void Autoplay::waitForScene() {
-  GamePlayManager* g = watch_.spawner();
+  if (!coinsKnown_) {
+    coinsAtReport_ = GameManager::TotalCoins();
+    coinsKnown_ = true;
+  }
+  GamePlayManager *g = watch_.spawner();
   if (g && g != lastPlayed_.get() && g->object().activeInHierarchy()) {
     phase_ = Phase::Menu;
     phaseSince_ = now();
+    lastPress_ = now();
     return;
   }
   if (now() - phaseSince_ > settings_.sceneWaitSeconds) {
     if (++sceneLoadTries_ > kSceneLoadTries) {
-      if (settings_.print) std::fprintf(stderr, "autoplay: no play scene (\"menu\" with a GamePlayManager) to play; stopping\n");
+      if (settings_.print)
+        std::fprintf(stderr,
+                     "autoplay: no play scene (\"menu\" with a "
+                     "GamePlayManager) to play; stopping\n");
       finished_ = true;
       return;
     }
@@ -91,38 +118,83 @@ void Autoplay::waitForScene() {
   }
 }
 
-void Autoplay::pressStart() {
-  GamePlayManager* g = watch_.spawner();
+ScreenChoice Autoplay::look() {
+  const ScreenChoice top = topScreen();
+  if (top.screen != seen_) {
+    seen_ = top.screen;
+    seenSince_ = now();
+    pressedHere_.clear();
+  }
+  return top;
+}
+
+bool Autoplay::pressWhenReady(const ScreenChoice &top) {
+  if (!top.control) return false;
+  // A control that left its screen up has done its part: a person waits then.
+  for (const auto &done : pressedHere_)
+    if (done.get() == top.control) return false;
+  if (now() - seenSince_ < lookSeconds(top.screen, settings_.menuSeconds)) return false;
+  if (now() - lastPress_ < kBetweenPresses) return false;
+  lastPress_ = now();
+  pressedHere_.emplace_back(top.control);
+  return top.control->click();
+}
+
+bool Autoplay::stuck(const ScreenChoice &top) {
+  if (now() - lastPress_ < kStuckSeconds) return false;
+  if (settings_.print)
+    std::fprintf(stderr,
+                 "autoplay: nothing to press on the %s for %.0f s; reloading "
+                 "the play scene\n",
+                 std::string(screenName(top.screen)).c_str(), kStuckSeconds);
+  lastPress_ = now();
+  engine_.loadScene("menu");
+  return true;
+}
+
+void Autoplay::atMenu() {
+  GamePlayManager *g = watch_.spawner();
   if (!g) {
     phase_ = Phase::WaitScene;
     phaseSince_ = now();
     return;
   }
-  engine::Button* start = nullptr;
-  for (engine::SceneObject* root : engine_.world().pathRoots())
-    if (!start) start = activeButtonUnder(*root, "Start");
-  if (start) start->click();
-  if (!g->gamestarted) {
-    // No flow to press yet: start the level the way its Start button will.
-    if (!reportedNoFlow_ && settings_.print)
-      std::fprintf(stderr, "autoplay: no Start button in the play scene; starting the level directly\n");
-    reportedNoFlow_ = true;
-    if (SoundManager* s = SoundManager::instance.get()) {
-      s->StopMusic();
-      s->PlayMusic(g->IngameMusic, 1.0f);
-    }
-    engine_.world().forEachObject([](engine::SceneObject& o) {
-      if (auto* belt = o.getComponent<BeltAnim>()) belt->setEnabled(true);
-      return true;
-    });
-    g->gamestarted = true;
-    g->IntialiseObj();
+  if (!UIManager::Instance) {
+    if (now() - phaseSince_ >= settings_.menuSeconds) startWithoutFlow(*g);
+    return;
   }
+  // Terms first, then any popup left over, then Start.
+  const ScreenChoice top = look();
+  if (top.screen == Screen::Terms || top.screen == Screen::Character || top.screen == Screen::Menu) pressWhenReady(top);
+  if (g->gamestarted) {
+    beginAttempt();
+    return;
+  }
+  if (stuck(top)) phase_ = Phase::WaitScene;
+}
+
+void Autoplay::startWithoutFlow(GamePlayManager &g) {
+  // No flow to press: start the level the way its Start button will.
+  if (!reportedNoFlow_ && settings_.print)
+    std::fprintf(stderr,
+                 "autoplay: no game flow in the play scene; starting "
+                 "the level directly\n");
+  reportedNoFlow_ = true;
+  if (SoundManager *s = SoundManager::instance.get()) {
+    s->StopMusic();
+    s->PlayMusic(g.IngameMusic, 1.0f);
+  }
+  engine_.world().forEachObject([](engine::SceneObject &o) {
+    if (auto *belt = o.getComponent<BeltAnim>()) belt->setEnabled(true);
+    return true;
+  });
+  g.gamestarted = true;
+  g.IntialiseObj();
   beginAttempt();
 }
 
 void Autoplay::beginAttempt() {
-  GamePlayManager* g = watch_.spawner();
+  GamePlayManager *g = watch_.spawner();
   playing_.reset(g);
   current_ = {};
   current_.level = GameManager::CurrentLevel() + 1;
@@ -138,7 +210,7 @@ void Autoplay::beginAttempt() {
   plans_.clear();
   planned_ = false;
   smasher_.reset();
-  engine_.world().forEachObject([&](engine::SceneObject& o) {
+  engine_.world().forEachObject([&](engine::SceneObject &o) {
     if (o.activeInHierarchy() && o.compareTag("Smasher")) {
       smasher_.reset(&o);
       return false;
@@ -147,8 +219,8 @@ void Autoplay::beginAttempt() {
   });
   // How wide the hammer strikes, as seen on screen.
   smasherHalfWidth_ = 0.7f;
-  if (const engine::SceneObject* smasher = smasher_.get())
-    if (const auto* box = smasher->getComponent<engine::BoxCollider>())
+  if (const engine::SceneObject *smasher = smasher_.get())
+    if (const auto *box = smasher->getComponent<engine::BoxCollider>())
       smasherHalfWidth_ = std::fabs(box->size.x * smasher->transform().lossyScale().x) * 0.5f;
   phase_ = Phase::Playing;
 }
@@ -163,20 +235,20 @@ bool Autoplay::overlooks(std::size_t index) {
 }
 
 bool Autoplay::dangerAhead(double lookAhead) {
-  const auto& items = watch_.items();
+  const auto &items = watch_.items();
   if (judged_.size() < items.size()) judged_.resize(items.size(), 0);
   // A copy that comes out again is a new hazard to notice.
   for (std::size_t i : seenHazards_)
     if (!items[i].out) judged_[i] = 0;
   seenHazards_ = watch_.hazardsOut();
   if (seenHazards_.empty()) return false;
-  const engine::SceneObject* smasher = smasher_.get();
+  const engine::SceneObject *smasher = smasher_.get();
   if (!smasher) return false;
   const float sx = smasher->transform().position().x;
   const float halfWidth = smasherHalfWidth_;
   bool danger = false;
   for (std::size_t i : seenHazards_) {
-    const BeltWatch::Item& it = items[i];
+    const BeltWatch::Item &it = items[i];
     if (overlooks(i)) continue;
     const float x = it.object->transform().position().x;
     float v = it.body ? -it.body->velocity().x : 0.f;
@@ -190,13 +262,14 @@ bool Autoplay::dangerAhead(double lookAhead) {
 }
 
 void Autoplay::play() {
-  GamePlayManager* g = playing_.get();
+  GamePlayManager *g = playing_.get();
   if (!g || !g->gamestarted) {
     endAttempt();
     return;
   }
   if (settings_.attempts > 0 && now() - startedAt_ > kLongestAttemptSeconds) {
-    // An endless level (a budget no stream reaches): report it rather than play forever.
+    // An endless level (a budget no stream reaches): report it rather than play
+    // forever.
     current_.how = "still running after " + std::to_string(static_cast<int>(kLongestAttemptSeconds)) + " s";
     endAttempt();
     return;
@@ -223,9 +296,9 @@ void Autoplay::play() {
 }
 
 void Autoplay::endAttempt() {
-  GamePlayManager* g = playing_.get();
-  const UIManager* u = UIManager::Instance.get();
-  const BeltWatch::Totals& t = watch_.totals();
+  GamePlayManager *g = playing_.get();
+  const UIManager *u = UIManager::Instance.get();
+  const BeltWatch::Totals &t = watch_.totals();
   current_.score = u ? u->Score : 0;
   current_.items = t.spawns - atStart_.spawns;
   current_.smashes = t.smashes - atStart_.smashes;
@@ -243,7 +316,7 @@ void Autoplay::endAttempt() {
       current_.how = "undecided, the scene has no UIManager";
     } else if (current_.score >= current_.target) {
       current_.won = true;
-      const engine::SceneObject* crate = g->Crate.get();
+      const engine::SceneObject *crate = g->Crate.get();
       current_.how = crate && crate->activeInHierarchy() ? "with the crate broken" : "at the checker box";
     } else {
       current_.how = "short of the target at the checker box";
@@ -265,40 +338,60 @@ void Autoplay::report() {
     current_.won = true;
     current_.how = "by the checker box that came after: " + current_.how;
   }
+  const long coins = GameManager::TotalCoins();
+  current_.coins = coins - coinsAtReport_;
+  coinsAtReport_ = coins;
   done_.push_back(current_);
   if (settings_.print) std::fprintf(stderr, "%s\n", current_.line().c_str());
   if (settings_.attempts > 0 && static_cast<int>(done_.size()) >= settings_.attempts) finished_ = true;
 }
 
 void Autoplay::afterPlay() {
-  // A person taps through the unlock popup; the flow completes the level from it.
-  if (UIManager* u = UIManager::Instance.get())
-    if (engine::SceneObject* page = u->UnlockedPopupPage.get(); page && page->activeInHierarchy())
-      if (now() - phaseSince_ >= 1.0)
-        if (engine::Button* b = activeButtonUnder(*page)) {
-          b->click();
-          phaseSince_ = now();
-        }
-  if (now() - phaseSince_ < settings_.afterSeconds) return;
-  report();
-  if (finished_) return;
-  engine_.loadScene("menu");
-  phase_ = Phase::WaitScene;
-  phaseSince_ = now();
+  if (!lastPlayed_.get()) {
+    // A control reloaded the scene: the attempt is over.
+    report();
+    phase_ = Phase::WaitScene;
+    phaseSince_ = now();
+    return;
+  }
+  if (!UIManager::Instance) {
+    // No pages to go through: give the scene a moment, then load it again.
+    if (now() - phaseSince_ < settings_.afterSeconds) return;
+    report();
+    if (finished_) return;
+    engine_.loadScene("menu");
+    phase_ = Phase::WaitScene;
+    phaseSince_ = now();
+    return;
+  }
+  // The end pages, popups and bonuses, pressed through as a player would;
+  // the attempt ends when their controls reload the scene.
+  const ScreenChoice top = look();
+  if (top.screen != Screen::Menu && top.screen != Screen::Terms) pressWhenReady(top);
+  stuck(top);
 }
 
 void Autoplay::atExit() {
-  if (finished_) return;
-  if (phase_ == Phase::After) {
-    report();
-    return;
+  if (!finished_) {
+    if (phase_ == Phase::After) {
+      report();
+    } else if (phase_ == Phase::Playing && settings_.print) {
+      const BeltWatch::Totals &t = watch_.totals();
+      const UIManager *u = UIManager::Instance.get();
+      std::fprintf(stderr,
+                   "autoplay: level %d unfinished when the run ended, score %d/%d, "
+                   "items %ld, %.1f s (smashes %ld, coin pots %ld, stuns %ld)\n",
+                   current_.level, u ? u->Score : 0, current_.target, t.spawns - atStart_.spawns, now() - startedAt_,
+                   t.smashes - atStart_.smashes, t.coinPots - atStart_.coinPots, current_.stuns);
+    }
   }
-  if (phase_ != Phase::Playing || !settings_.print) return;
-  const BeltWatch::Totals& t = watch_.totals();
-  const UIManager* u = UIManager::Instance.get();
-  std::fprintf(stderr, "autoplay: level %d unfinished when the run ended, score %d/%d, items %ld, %.1f s (smashes %ld, coin pots %ld, stuns %ld)\n",
-               current_.level, u ? u->Score : 0, current_.target, t.spawns - atStart_.spawns, now() - startedAt_,
-               t.smashes - atStart_.smashes, t.coinPots - atStart_.coinPots, current_.stuns);
+  if (!settings_.print || done_.empty()) return;
+  long won = 0, coins = 0;
+  for (const Attempt &a : done_) won += a.won, coins += a.coins;
+  std::fprintf(stderr,
+               "autoplay: %zu attempts, %ld levels won, %ld coins earned "
+               "(store \"Coins\" %d), %.1f s of game time\n",
+               done_.size(), won, coins, GameManager::TotalCoins(), now());
 }
 
 }  // namespace app

@@ -1,16 +1,20 @@
 // The autoplay bot on the real play scene: it wins as a careful player
 // (every authored level), fails and gets stunned when it overlooks hazards,
-// repeats exactly for a seed, and the binary prints its lines and the
-// statistics. [Gameplay][Autoplay]
+// goes from one attempt to the next through the flow's own controls,
+// repeats exactly for a seed, and the binary prints its lines, its summary
+// and the statistics. [Gameplay][Autoplay]
+#include "app/autoplay.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <regex>
 #include <sstream>
 
-#include "app/autoplay.h"
 #include "app/belt_watch.h"
+#include "app/flow_screens.h"
 #include "common/driver_process.h"
+#include "engine/prefs.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/full_content.h"
 #include "state/GameManager.h"
@@ -21,8 +25,16 @@ using testing_support::FullGame;
 
 // Plays `attempts` attempts from level index `level` in-process; every frame
 // as the run loop does: frame, watch, bot.
+// What a run showed: the flow's top screens as they change (nothing showing
+// left out) with the game time each came up, and the scenes passed through.
+struct Shown {
+  std::vector<app::Screen> screens;
+  std::vector<double> since;
+  std::vector<std::string> scenes;
+};
+
 std::vector<app::Attempt> play(unsigned long long seed, int level, int attempts, float slipChance,
-                               std::string* error = nullptr) {
+                               std::string *error = nullptr, Shown *shown = nullptr) {
   FullGame game(seed);
   if (!game.loadPlayScene()) {
     if (error) *error = game.error;
@@ -41,6 +53,14 @@ std::vector<app::Attempt> play(unsigned long long seed, int level, int attempts,
     game.step();
     watch.observe();
     bot.afterFrame();
+    if (!shown) continue;
+    const app::Screen top = app::topScreen().screen;
+    if (top != app::Screen::None && (shown->screens.empty() || shown->screens.back() != top)) {
+      shown->screens.push_back(top);
+      shown->since.push_back(game.engine.time().time);
+    }
+    const engine::Scene *scene = game.engine.activeScene();
+    if (scene && (shown->scenes.empty() || shown->scenes.back() != scene->name)) shown->scenes.push_back(scene->name);
   }
   return bot.attempts();
 }
@@ -75,6 +95,43 @@ TEST(AutoplayTest, APlayerWhoOverlooksEveryHazardIsStunnedAndFails) {
   EXPECT_TRUE(failed);
 }
 
+// From a fresh store: the terms once, Start, and after a win the completion
+// page's next-level control; after a loss "No thanks" and the game over's
+// "Retry". Both controls reload through the loading scene into the menu of
+// the next attempt.
+TEST(AutoplayTest, GoesOnThroughTheFlowsOwnControls) {
+  using S = app::Screen;
+  const auto firstFive = [](const Shown &s) {
+    return std::vector<S>(s.screens.begin(), s.screens.begin() + std::min<std::size_t>(5, s.screens.size()));
+  };
+  Shown won;
+  const auto wins = play(5, 0, 2, 0.f, nullptr, &won);
+  ASSERT_EQ(wins.size(), 2u);
+  ASSERT_TRUE(wins[0].won) << wins[0].line();
+  EXPECT_EQ(wins[1].level, 2);
+  // Level 1 completes with the character popup over the completion page.
+  EXPECT_EQ(firstFive(won), (std::vector<S>{S::Terms, S::Menu, S::Character, S::Completion, S::Menu}));
+  EXPECT_EQ(std::count(won.screens.begin(), won.screens.end(), S::Terms), 1) << "consent is stored once given";
+  const std::vector<std::string> reloaded{"menu", "loading", "menu"};
+  ASSERT_GE(won.scenes.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(won.scenes.begin(), won.scenes.begin() + 3), reloaded);
+
+  bool sawLoss = false;
+  for (unsigned long long seed = 1; seed <= 8 && !sawLoss; ++seed) {
+    Shown lost;
+    const auto attempts = play(seed, 6, 2, 1.f, nullptr, &lost);
+    ASSERT_EQ(attempts.size(), 2u);
+    if (attempts[0].won) continue;
+    sawLoss = true;
+    EXPECT_EQ(attempts[1].level, attempts[0].level) << "a lost level is played again";
+    ASSERT_EQ(firstFive(lost), (std::vector<S>{S::Terms, S::Menu, S::ContinueOffer, S::GameOver, S::Menu}));
+    EXPECT_LT(lost.since[3] - lost.since[2], 5.0) << "declined, not left to the 7.5 s countdown";
+    ASSERT_GE(lost.scenes.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(lost.scenes.begin(), lost.scenes.begin() + 3), reloaded);
+  }
+  EXPECT_TRUE(sawLoss);
+}
+
 TEST(AutoplayTest, ASeedRepeatsExactly) {
   const auto first = play(42, 0, 2, 0.3f);
   const auto second = play(42, 0, 2, 0.3f);
@@ -89,14 +146,15 @@ TEST(AutoplayTest, ASeedRepeatsExactly) {
 TEST(AutoplayTest, TheBinaryPrintsAttemptsAndStatistics) {
   const auto tmp = std::filesystem::temp_directory_path() / ("smashbelt-autoplay-" + std::to_string(::getpid()));
   std::filesystem::create_directories(tmp);
-  auto run = [&](const std::string& name) {
-    return testing_support::runBinary({"--headless", "--autoplay", "--levels", "2", "--seed", "7", "--stats", "--content",
-                                       testing_support::fullPlayContent(), "--prefs", (tmp / (name + ".db")).string()});
+  auto run = [&](const std::string &name) {
+    return testing_support::runBinary({"--headless", "--autoplay", "--levels", "2", "--seed", "7", "--stats",
+                                       "--content", testing_support::fullPlayContent(), "--prefs",
+                                       (tmp / (name + ".db")).string()});
   };
   const auto a = run("a");
   const auto b = run("b");
   ASSERT_EQ(a.status, 0) << a.err;
-  auto lines = [](const std::string& err) {
+  auto lines = [](const std::string &err) {
     std::string out;
     std::istringstream in(err);
     for (std::string l; std::getline(in, l);)
@@ -106,12 +164,55 @@ TEST(AutoplayTest, TheBinaryPrintsAttemptsAndStatistics) {
   const std::string attemptsA = lines(a.err);
   EXPECT_EQ(std::count(attemptsA.begin(), attemptsA.end(), '\n'), 2) << a.err;
   EXPECT_EQ(attemptsA, lines(b.err)) << "the same seed plays the same game";
-  const std::regex stats(R"(frames=\d+ wall_s=[0-9.]+ fps=\d+ spawns=(\d+) smashes=(\d+) created=(\d+) peak_active=(\d+))");
+  const std::regex stats(
+      R"(frames=\d+ wall_s=[0-9.]+ fps=\d+ spawns=(\d+) smashes=(\d+) created=(\d+) peak_active=(\d+))");
   std::smatch m;
   ASSERT_TRUE(std::regex_search(a.err, m, stats)) << a.err;
   EXPECT_GT(std::stoi(m[1]), 20);
   EXPECT_GT(std::stoi(m[2]), 10);
   EXPECT_GE(std::stoi(m[3]), std::stoi(m[4]));
+  std::filesystem::remove_all(tmp);
+}
+
+// The shipped game from a fresh store: the first three levels are won, and
+// the summary's coins are what the store holds when the run has ended.
+TEST(AutoplayTest, FiveAttemptsFromAFreshStoreWinTheFirstLevelsAndCountTheCoins) {
+  const auto tmp = std::filesystem::temp_directory_path() / ("smashbelt-autoplay5-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(tmp);
+  const auto db = tmp / "prefs.db";
+  const auto r = testing_support::runBinary({"--headless", "--autoplay", "--levels", "5", "--seed", "11", "--content",
+                                             std::string(SMASHBELT_SOURCE_DIR) + "/content", "--prefs", db.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::regex attempt(R"(autoplay: level (\d+) (won|lost)[^\n]*, ([+-]\d+) coins)");
+  long coinsOfAttempts = 0;
+  int attempts = 0;
+  std::vector<int> levelsWon;
+  for (auto it = std::sregex_iterator(r.err.begin(), r.err.end(), attempt); it != std::sregex_iterator(); ++it) {
+    ++attempts;
+    coinsOfAttempts += std::stol((*it)[3]);
+    if ((*it)[2] == "won") levelsWon.push_back(std::stoi((*it)[1]));
+  }
+  EXPECT_EQ(attempts, 5) << r.err;
+  ASSERT_GE(levelsWon.size(), 3u) << r.err;
+  EXPECT_EQ(std::vector<int>(levelsWon.begin(), levelsWon.begin() + 3), (std::vector<int>{1, 2, 3})) << r.err;
+
+  std::smatch summary;
+  ASSERT_TRUE(std::regex_search(
+      r.err, summary,
+      std::regex(
+          R"(autoplay: 5 attempts, (\d+) levels won, (-?\d+) coins earned \(store "Coins" (-?\d+)\), [0-9.]+ s of game time)")))
+      << r.err;
+  EXPECT_EQ(std::stoul(summary[1]), levelsWon.size());
+  EXPECT_EQ(std::stol(summary[2]), coinsOfAttempts);
+
+  auto store = engine::Prefs::open(db, [](const std::string &) {});
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->getInt("Coins"), std::stol(summary[2]));
+  EXPECT_EQ(store->getInt("Coins"), std::stol(summary[3]));
+  EXPECT_GT(store->getInt("Coins"), 0);
+  EXPECT_EQ(store->getInt("CurrentLevel"), static_cast<int>(levelsWon.size()));
+  EXPECT_EQ(store->getInt("Terms"), 1) << "the terms were accepted through their control";
+  store.reset();
   std::filesystem::remove_all(tmp);
 }
 
