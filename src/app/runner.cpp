@@ -7,9 +7,9 @@
 
 #include "app/driver.h"
 #include "app/run_hooks.h"
+#include "app/window_loader.h"
 #include "engine/engine.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/sdl/sdl_backend.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -51,9 +51,9 @@ int run(const Options& o) {
   if (engine.content().buildList().empty()) return contentError("build.json lists no scenes");
 
   bool windowed = false;
-  if (!o.headless && platform::displayAvailable()) {
+  if (!o.headless && displayAvailable()) {
     platform::WindowOptions wo;
-    if (auto window = platform::createWindowBackend(wo, error)) {
+    if (auto window = openWindow(wo, error)) {
       engine.setBackend(std::move(window));
       windowed = true;
     } else {

@@ -33,6 +33,7 @@ class DriverProcess {
   int finish();
   // Kills the process at once (SIGKILL), as a crash would.
   void kill();
+  pid_t pid() const { return pid_; }
   const std::filesystem::path& prefsFile() const { return prefsFile_; }
   const std::filesystem::path& folder() const { return folder_; }
   std::string stderrText() const;

@@ -1,6 +1,7 @@
 #pragma once
-// The desktop window backend (SDL2). Only src/app and this folder include it;
-// the engine sees it as an engine::Backend.
+// The desktop window backend (SDL2). The binary reaches it through the
+// window module (window_module.h); tests and benchmarks link it directly.
+// The engine sees it as an engine::Backend.
 #include <memory>
 #include <string>
 
@@ -15,8 +16,6 @@ struct WindowOptions {
   bool hidden = false;  // render offscreen-like (tests, screenshots) without showing a window
 };
 
-// True when a display can be opened (DISPLAY / WAYLAND_DISPLAY or an SDL video driver works).
-bool displayAvailable();
 // Null with `error` set when no window can be opened.
 std::unique_ptr<engine::Backend> createWindowBackend(const WindowOptions& options, std::string& error);
 
