@@ -25,9 +25,12 @@ struct RunHooks::State {
 };
 
 RunHooks::RunHooks(engine::Engine& engine, const Options& options) : engine_(engine), options_(options) {
-  // Only the driver reads the recorded platform calls; elsewhere the list
-  // would grow for as long as the game runs.
-  if (!options.driver) engine.recorder().setKeeping(false);
+  // Only the driver reads the recorded platform calls and the log back;
+  // elsewhere both lists would grow for as long as the game runs.
+  if (!options.driver) {
+    engine.recorder().setKeeping(false);
+    engine.log().setKeeping(false);
+  }
   if (!options.autoplay && !options.stats) return;
   state_ = std::make_unique<State>(engine);
   if (options.autoplay) {
@@ -36,7 +39,8 @@ RunHooks::RunHooks(engine::Engine& engine, const Options& options) : engine_(eng
     if (options.prefsFile.empty()) engine.setPrefs(engine::Prefs::inMemory());
     AutoplaySettings s;
     s.seed = options.seed;
-    s.attempts = options.levels.value_or(1);
+    // With a frame count and no attempt count the bot plays on until the run ends.
+    s.attempts = options.levels.value_or(options.frames ? 0 : 1);
     state_->bot.emplace(engine, state_->watch, s);
   }
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -59,10 +61,18 @@ class Engine {
   void setBackend(std::unique_ptr<Backend> backend);
   void setPrefs(std::unique_ptr<Prefs> prefs);
   FrameSystem& addSystem(std::unique_ptr<FrameSystem> system);
+  // Looked up every frame by several subsystems: found once by a cast, then
+  // by the type's identity.
   template <class S>
   S* system() const {
+    const std::type_info* type = &typeid(S);
+    for (const auto& [known, found] : systemsByType_)
+      if (known == type) return static_cast<S*>(found);
     for (const auto& s : systems_)
-      if (auto* p = dynamic_cast<S*>(s.get())) return p;
+      if (auto* p = dynamic_cast<S*>(s.get())) {
+        systemsByType_.emplace_back(type, p);
+        return p;
+      }
     return nullptr;
   }
 
@@ -100,6 +110,8 @@ class Engine {
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<App> app_;
   std::vector<std::unique_ptr<FrameSystem>> systems_;
+  // Found systems by the type asked for; a system is never removed.
+  mutable std::vector<std::pair<const std::type_info*, FrameSystem*>> systemsByType_;
   std::unique_ptr<World> world_;  // last: its objects may reach everything above while dying
   std::optional<std::variant<int, std::string>> pendingLoad_;
   Engine* previous_ = nullptr;

@@ -6,7 +6,7 @@ namespace engine {
 
 void Log::write(std::string line) {
   if (echo_) std::fprintf(stderr, "%s\n", line.c_str());
-  lines_.push_back(std::move(line));
+  if (keep_) lines_.push_back(std::move(line));
 }
 
 std::vector<std::string> Log::since(std::size_t index) const {

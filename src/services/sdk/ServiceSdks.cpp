@@ -13,7 +13,31 @@ ServiceSdks::ServiceSdks(engine::Engine& e)
       ads_(std::make_unique<DesktopAdMediation>(e)),
       attribution_(std::make_unique<DesktopAttribution>(e)),
       social_(std::make_unique<DesktopSocial>(e)),
-      push_(std::make_unique<DesktopPush>(e)) {}
+      push_(std::make_unique<DesktopPush>(e)) {
+  findPumped();
+}
+
+void ServiceSdks::setAds(std::unique_ptr<AdMediationSdk> ads) {
+  ads_ = std::move(ads);
+  findPumped();
+}
+void ServiceSdks::setAttribution(std::unique_ptr<AttributionSdk> a) {
+  attribution_ = std::move(a);
+  findPumped();
+}
+void ServiceSdks::setSocial(std::unique_ptr<SocialSdk> s) {
+  social_ = std::move(s);
+  findPumped();
+}
+void ServiceSdks::setPush(std::unique_ptr<PushSdk> p) {
+  push_ = std::move(p);
+  findPumped();
+}
+
+void ServiceSdks::findPumped() {
+  pumped_ = {dynamic_cast<DesktopSdk*>(social_.get()), dynamic_cast<DesktopSdk*>(ads_.get()),
+             dynamic_cast<DesktopSdk*>(attribution_.get()), dynamic_cast<DesktopSdk*>(push_.get())};
+}
 
 ServiceSdks::~ServiceSdks() = default;
 
@@ -30,10 +54,9 @@ DesktopPush* ServiceSdks::desktopPush() { return dynamic_cast<DesktopPush*>(push
 void ServiceSdks::lateStep(float) {
   const float real = engine_.time().unscaledDeltaTime;
   // Each pump may raise events whose handlers reach back into these SDKs.
-  if (auto* s = dynamic_cast<DesktopSdk*>(social_.get())) s->pump(real);
-  if (auto* a = dynamic_cast<DesktopSdk*>(ads_.get())) a->pump(real);
-  if (auto* a = dynamic_cast<DesktopSdk*>(attribution_.get())) a->pump(real);
-  if (auto* p = dynamic_cast<DesktopSdk*>(push_.get())) p->pump(real);
+  // Read afresh at each step: a handler may install another SDK.
+  for (std::size_t i = 0; i < pumped_.size(); ++i)
+    if (DesktopSdk* d = pumped_[i]) d->pump(real);
 }
 
 }  // namespace sdk

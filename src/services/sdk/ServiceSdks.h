@@ -2,6 +2,7 @@
 // The engine's outside SDKs: one of each kind, the desktop implementations
 // unless a host (a phone port, a test) installs others. Made on first use and
 // owned by the engine, so they outlive every scene and every component.
+#include <array>
 #include <memory>
 
 #include "engine/frame_system.h"
@@ -17,6 +18,7 @@ class Engine;
 namespace sdk {
 
 class DesktopAdMediation;
+class DesktopSdk;
 class DesktopAttribution;
 class DesktopSocial;
 class DesktopPush;
@@ -33,10 +35,10 @@ class ServiceSdks : public engine::FrameSystem {
   SocialSdk& social() { return *social_; }
   PushSdk& push() { return *push_; }
 
-  void setAds(std::unique_ptr<AdMediationSdk> ads) { ads_ = std::move(ads); }
-  void setAttribution(std::unique_ptr<AttributionSdk> a) { attribution_ = std::move(a); }
-  void setSocial(std::unique_ptr<SocialSdk> s) { social_ = std::move(s); }
-  void setPush(std::unique_ptr<PushSdk> p) { push_ = std::move(p); }
+  void setAds(std::unique_ptr<AdMediationSdk> ads);
+  void setAttribution(std::unique_ptr<AttributionSdk> a);
+  void setSocial(std::unique_ptr<SocialSdk> s);
+  void setPush(std::unique_ptr<PushSdk> p);
 
   // The desktop implementations, or null when another one is installed.
   DesktopAdMediation* desktopAds();
@@ -53,6 +55,10 @@ class ServiceSdks : public engine::FrameSystem {
   std::unique_ptr<AttributionSdk> attribution_;
   std::unique_ptr<SocialSdk> social_;
   std::unique_ptr<PushSdk> push_;
+  // The installed SDKs that are desktop ones, in pumping order; found when
+  // one is installed rather than by a cast every frame.
+  std::array<DesktopSdk*, 4> pumped_{};
+  void findPumped();
 };
 
 }  // namespace sdk
