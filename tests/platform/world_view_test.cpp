@@ -1,6 +1,8 @@
 // [Render] The software 3D pass without a window: what is drawn and what is
 // not, culling, the painter's order, texture tiles and scrolling, clipping at
 // the near plane, the moving camera and particles in the shared sort.
+#include "platform/sdl/world_view.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "common/engine_fixture.h"
 #include "engine/render.h"
 #include "platform/sdl/particle_field.h"
-#include "platform/sdl/world_view.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ using platform::DrawTriangle;
 class WorldViewTest : public testing_support::EngineTest {
  protected:
   // A camera at the origin looking along +z, plus `objects` (JSON list items).
-  void scene(const std::string& objects, const std::string& camera = R"("components": [{"type": "Camera", "fieldOfView": 60}])") {
+  void scene(const std::string& objects,
+             const std::string& camera = R"("components": [{"type": "Camera", "fieldOfView": 60}])") {
     addScene("w", R"({"objects": [{"id": "cam", "name": "Cam", "tag": "MainCamera", )" + camera + "}" +
                       (objects.empty() ? "" : ", " + objects) + "]}");
     ASSERT_TRUE(start());
@@ -26,7 +28,12 @@ class WorldViewTest : public testing_support::EngineTest {
   platform::WorldFrame draw(engine::Vec3 shake = {}) {
     platform::WorldFrame f;
     particles.update(engine.world(), 1.f / 60.f);
-    view.build(engine.world(), particles, {}, shake, [](const engine::Texture&) { return engine::Vec2{1, 1}; }, f);
+    view.build(
+        engine.world(), particles, {}, shake,
+        [](const engine::Texture&) {
+          return engine::Vec2{1, 1};
+        },
+        f);
     return f;
   }
   static engine::Vec2 centre(const platform::WorldFrame& f) {
@@ -41,7 +48,8 @@ class WorldViewTest : public testing_support::EngineTest {
 };
 
 TEST_F(WorldViewTest, OnlyVisibleRenderersOfTheWindowCameraAreDrawn) {
-  scene(R"({"id": "a", "name": "Shown", "position": [0, 0, 5], "components": [{"type": "MeshRenderer", "shape": "Sphere"}]},
+  scene(
+      R"({"id": "a", "name": "Shown", "position": [0, 0, 5], "components": [{"type": "MeshRenderer", "shape": "Sphere"}]},
            {"id": "b", "name": "Off", "position": [1, 0, 5], "components": [{"type": "MeshRenderer", "enabled": false}]},
            {"id": "c", "name": "Asleep", "active": false, "position": [-1, 0, 5], "components": [{"type": "MeshRenderer"}]},
            {"id": "d", "name": "Behind", "position": [0, 0, -5], "components": [{"type": "MeshRenderer"}]})");
@@ -57,8 +65,9 @@ TEST_F(WorldViewTest, OnlyVisibleRenderersOfTheWindowCameraAreDrawn) {
 }
 
 TEST_F(WorldViewTest, ACameraThatDrawsIntoATextureShowsNothingInTheWindow) {
-  scene(R"({"id": "a", "name": "Ball", "position": [0, 0, 5], "components": [{"type": "MeshRenderer", "shape": "Sphere"}]})",
-        R"("components": [{"type": "Camera", "targetTexture": "normals", "backgroundColor": "#ff0000"}])");
+  scene(
+      R"({"id": "a", "name": "Ball", "position": [0, 0, 5], "components": [{"type": "MeshRenderer", "shape": "Sphere"}]})",
+      R"("components": [{"type": "Camera", "targetTexture": "normals", "backgroundColor": "#ff0000"}])");
   const auto f = draw();
   EXPECT_FALSE(f.hasCamera);
   EXPECT_TRUE(f.triangles.empty());
@@ -82,13 +91,16 @@ TEST_F(WorldViewTest, BackFacesAreCulledExceptOnTwoSidedQuads) {
   };
   for (const Case& c : cases) {
     // Small enough that no face is split.
-    const std::string obj = std::string(R"({"id": "o", "name": "O", "scale": [0.8, 0.8, 0.8], "position": )") + c.position +
-                            R"(, "rotation": )" + c.rotation + R"(, "components": [{"type": "MeshRenderer", "shape": ")" + c.shape +
-                            R"("}]})";
+    const std::string obj = std::string(R"({"id": "o", "name": "O", "scale": [0.8, 0.8, 0.8], "position": )") +
+                            c.position + R"(, "rotation": )" + c.rotation +
+                            R"(, "components": [{"type": "MeshRenderer", "shape": ")" + c.shape + R"("}]})";
     engine::Engine local;
     local.log().setEcho(false);
-    local.content().addScene({"w", "scenes/w.json", nlohmann::json::parse(
-        R"({"objects": [{"id": "cam", "name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]}, )" + obj + "]}")});
+    local.content().addScene(
+        {"w", "scenes/w.json",
+         nlohmann::json::parse(
+             R"({"objects": [{"id": "cam", "name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]}, )" +
+             obj + "]}")});
     local.content().setBuildList({"w"});
     std::string error;
     ASSERT_TRUE(local.content().buildTemplates(local.world(), error)) << error;
@@ -102,7 +114,8 @@ TEST_F(WorldViewTest, BackFacesAreCulledExceptOnTwoSidedQuads) {
 }
 
 TEST_F(WorldViewTest, FarThingsArePaintedFirst) {
-  scene(R"({"id": "near", "name": "Near", "position": [0.3, 0, 4], "components": [{"type": "MeshRenderer", "shape": "Sphere", "color": "#0000ff"}]},
+  scene(
+      R"({"id": "near", "name": "Near", "position": [0.3, 0, 4], "components": [{"type": "MeshRenderer", "shape": "Sphere", "color": "#0000ff"}]},
            {"id": "far", "name": "Far", "position": [0, 0, 9], "components": [{"type": "MeshRenderer", "shape": "Sphere", "color": "#ff0000"}]})");
   const auto f = draw();
   for (std::size_t i = 1; i < f.triangles.size(); ++i) ASSERT_GE(f.triangles[i - 1].depth, f.triangles[i].depth) << i;
@@ -111,9 +124,25 @@ TEST_F(WorldViewTest, FarThingsArePaintedFirst) {
   EXPECT_GT(f.triangles.back().v[0].color.b, f.triangles.back().v[0].color.r);
 }
 
+// Faces at the same depth keep the scene's order: what comes later paints over.
+TEST_F(WorldViewTest, EqualDepthsKeepTheSceneOrder) {
+  scene(
+      R"({"id": "under", "name": "Under", "position": [0, 0, 4], "components": [{"type": "MeshRenderer", "shape": "Quad", "color": "#ff0000", "emissive": true}]},
+           {"id": "over", "name": "Over", "position": [0, 0, 4], "components": [{"type": "MeshRenderer", "shape": "Quad", "color": "#0000ff", "emissive": true}]})");
+  const auto f = draw();
+  ASSERT_FALSE(f.triangles.empty());
+  std::size_t lastRed = 0, firstBlue = f.triangles.size();
+  for (std::size_t i = 0; i < f.triangles.size(); ++i) {
+    if (f.triangles[i].v[0].color.r > 0.5f) lastRed = i;
+    if (f.triangles[i].v[0].color.b > 0.5f) firstBlue = std::min(firstBlue, i);
+  }
+  EXPECT_LT(lastRed, firstBlue);
+}
+
 TEST_F(WorldViewTest, TexturesScrollByTheirOffsetAndNeverNeedToWrap) {
   engine.assets().add("texture", "belt", {{"pattern", "stripes"}});
-  scene(R"({"id": "q", "name": "Belt", "position": [0, 0, 3], "components": [{"type": "MeshRenderer", "shape": "Quad", "mainTexture": "belt"}]})");
+  scene(
+      R"({"id": "q", "name": "Belt", "position": [0, 0, 3], "components": [{"type": "MeshRenderer", "shape": "Quad", "mainTexture": "belt"}]})");
   auto uvsInRange = [](const platform::WorldFrame& f) {
     for (const DrawTriangle& t : f.triangles)
       for (const auto& v : t.v)
@@ -135,7 +164,8 @@ TEST_F(WorldViewTest, TexturesScrollByTheirOffsetAndNeverNeedToWrap) {
 }
 
 TEST_F(WorldViewTest, GeometryThroughTheNearPlaneIsClippedNotFlung) {
-  scene(R"({"id": "f", "name": "Floor", "position": [0, -1, 10], "scale": [6, 1, 30], "components": [{"type": "MeshRenderer", "shape": "Plane"}]})");
+  scene(
+      R"({"id": "f", "name": "Floor", "position": [0, -1, 10], "scale": [6, 1, 30], "components": [{"type": "MeshRenderer", "shape": "Plane"}]})");
   const auto f = draw();
   ASSERT_FALSE(f.triangles.empty());
   for (const DrawTriangle& t : f.triangles)
@@ -148,7 +178,8 @@ TEST_F(WorldViewTest, GeometryThroughTheNearPlaneIsClippedNotFlung) {
 }
 
 TEST_F(WorldViewTest, TheCameraMovesAndTheShakeMovesTheEye) {
-  scene(R"({"id": "a", "name": "Ball", "position": [0, 0, 5], "components": [{"type": "MeshRenderer", "shape": "Sphere"}]})");
+  scene(
+      R"({"id": "a", "name": "Ball", "position": [0, 0, 5], "components": [{"type": "MeshRenderer", "shape": "Sphere"}]})");
   const engine::Vec2 before = centre(draw());
   EXPECT_NEAR(before.x, 270, 2);
   find("Cam")->transform().setPosition({1, 0, 0});
@@ -162,7 +193,8 @@ TEST_F(WorldViewTest, TheCameraMovesAndTheShakeMovesTheEye) {
 }
 
 TEST_F(WorldViewTest, ParticlesShareTheSortAndFade) {
-  scene(R"({"id": "p", "name": "Splash", "position": [0, 0, 6], "components": [{"type": "ParticleSystem", "burstCount": 12,
+  scene(
+      R"({"id": "p", "name": "Splash", "position": [0, 0, 6], "components": [{"type": "ParticleSystem", "burstCount": 12,
              "speed": 0, "gravity": 0, "lifetime": 0.5, "size": 0.3}]})");
   EXPECT_TRUE(draw().triangles.empty());
   find("Splash")->getComponent<engine::ParticleSystem>()->Play();

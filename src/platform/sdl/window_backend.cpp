@@ -22,7 +22,8 @@ namespace {
 constexpr SDL_Color kBars{11, 12, 23, 255};  // around the 9:16 picture on wide windows
 
 SDL_Color toSdl(const engine::Color& c) {
-  auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+  // Rounds half up; every vertex of every frame passes here, so no library call.
+  auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 

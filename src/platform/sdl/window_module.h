@@ -13,8 +13,7 @@ inline constexpr const char* kWindowModuleFile = "smashbelt_window.so";
 inline constexpr const char* kOpenWindowSymbol = "smashbelt_open_window";
 
 // Opens the window into `backend`; false with `error` set when it cannot.
-using OpenWindowFn = bool(const WindowOptions& options, std::unique_ptr<engine::Backend>& backend,
-                          std::string& error);
+using OpenWindowFn = bool(const WindowOptions& options, std::unique_ptr<engine::Backend>& backend, std::string& error);
 
 }  // namespace platform
 

@@ -1,8 +1,11 @@
 #include "platform/sdl/world_view.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "engine/world.h"
 #include "platform/sdl/mesh_library.h"
@@ -17,7 +20,9 @@ using engine::Vec2;
 using engine::Vec3;
 
 float dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec3 cross(const Vec3& a, const Vec3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec3 cross(const Vec3& a, const Vec3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 Vec3 normalized(const Vec3& v) {
   const float l = v.length();
   return l > 1e-9f ? v * (1.f / l) : Vec3{0, 1, 0};
@@ -57,6 +62,7 @@ Polygon clip(const Polygon& in, Dist dist) {
 struct Camera {
   Vec3 eye;
   Quat inv;  // world to view rotation
+  Vec3 up;   // the world's up axis in view space
   float focal = 1, nearClip = 0.3f, farClip = 1000;
   float cx = 0, cy = 0;
   Viewport vp;
@@ -95,18 +101,24 @@ Lighting findLight(const engine::World& world) {
   return l;
 }
 
-Color shade(const engine::MaterialState& m, const Lighting& light, const Vec3& n, const Vec3& toEye) {
+// `n`, `toEye` and `light.toLight` share one space (the view's); `up` is how
+// far the normal points up in the world.
+Color shade(const engine::MaterialState& m, const Lighting& light, const Vec3& n, const Vec3& toEye, float up) {
   const Color base = m.color;
   if (m.emissive) return base;
   const float ndl = std::max(dot(n, light.toLight), 0.f);
   // A touch of sky from above keeps faces turned away from the light readable.
-  const float ambient = light.ambient * (0.8f + 0.2f * (0.5f + 0.5f * n.y));
+  const float ambient = light.ambient * (0.8f + 0.2f * (0.5f + 0.5f * up));
   const float diffuse = ndl * (1 - light.ambient) * light.intensity;
   const float gloss = std::clamp(m.glossiness, 0.f, 1.f);
   const Vec3 h = normalized(light.toLight + toEye);
-  const float specular = ndl > 0 ? std::pow(std::max(dot(n, h), 0.f), 4 + 60 * gloss) * gloss * 0.55f * light.intensity : 0;
-  const float rim = std::pow(1 - std::clamp(dot(n, toEye), 0.f, 1.f), 3.f) * 0.12f;
-  auto channel = [&](float b, float lc) { return std::clamp(b * (ambient + diffuse * lc) + (specular + rim) * lc, 0.f, 1.f); };
+  const float specular =
+      ndl > 0 && gloss > 0 ? std::pow(std::max(dot(n, h), 0.f), 4 + 60 * gloss) * gloss * 0.55f * light.intensity : 0;
+  const float away = 1 - std::clamp(dot(n, toEye), 0.f, 1.f);
+  const float rim = away * away * away * 0.12f;
+  auto channel = [&](float b, float lc) {
+    return std::clamp(b * (ambient + diffuse * lc) + (specular + rim) * lc, 0.f, 1.f);
+  };
   return {channel(base.r, light.color.r), channel(base.g, light.color.g), channel(base.b, light.color.b), base.a};
 }
 
@@ -145,8 +157,14 @@ class Emitter {
     if (zmax < cam_.nearClip) return;
     // Floors are keyed by their far corner so what stands on them paints over them.
     const float key = floor ? zmax : (a.p.z + b.p.z + c.p.z) / 3;
+    const bool crossesNear = zlo < cam_.nearClip;
+    if (!tex && !crossesNear) {
+      // Most triangles: wholly in front and plain, so no polygon to build.
+      emitTriangle(a, b, c, key);
+      return;
+    }
     Polygon poly{a, b, c};
-    if (std::min({a.p.z, b.p.z, c.p.z}) < cam_.nearClip) {
+    if (crossesNear) {
       poly = clip(poly, [&](const PV& v) { return v.p.z - cam_.nearClip; });
       if (poly.size() < 3) return;
     }
@@ -210,6 +228,22 @@ class Emitter {
     return out;
   }
 
+  void emitTriangle(const PV& a, const PV& b, const PV& c, float key) {
+    DrawTriangle t;
+    const PV* corners[3] = {&a, &b, &c};
+    float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+    for (int i = 0; i < 3; ++i) {
+      const Vec2 s = cam_.project(corners[i]->p);
+      t.v[i] = DrawVertex{s.x, s.y, corners[i]->c, corners[i]->u, 1.f - corners[i]->v};
+      x0 = std::min(x0, s.x), x1 = std::max(x1, s.x);
+      y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+    }
+    const Viewport& vp = cam_.vp;
+    if (x1 < vp.x || x0 > vp.x + vp.width || y1 < vp.y || y0 > vp.y + vp.height) return;
+    t.depth = key;
+    out_.push_back(t);
+  }
+
   void emitPolygon(const Polygon& poly, float key, const engine::Texture* tex, int cellU, int cellV) {
     auto toDraw = [&](const PV& v) {
       const Vec2 s = cam_.project(v.p);
@@ -247,15 +281,17 @@ class Emitter {
   std::vector<DrawVertex> projected_;
 };
 
-void drawMesh(const engine::MeshRenderer& r, const Camera& cam, const Lighting& light, const WorldView::RepeatOf& repeatOf,
-              Emitter& emit, std::vector<PV>& scratch, std::vector<Vec3>& world) {
+// Works in view space throughout: the camera sits at the origin, and the
+// lighting was turned into the view's space once per frame.
+void drawMesh(const engine::MeshRenderer& r, const Camera& cam, const Lighting& light,
+              const WorldView::RepeatOf& repeatOf, Emitter& emit, std::vector<PV>& scratch, std::vector<char>& lit) {
   const engine::Transform& t = r.object().transform();
   const Vec3 pos = t.position();
-  const Quat rot = t.rotation();
   const Vec3 scale = t.lossyScale();
   const float radius = 0.87f * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
   const Vec3 centre = cam.toView(pos);
   if (cam.outside(centre, radius)) return;
+  const Quat toView = cam.inv * t.rotation();
 
   const engine::MaterialState& m = r.drawnMaterial();
   // Small on screen: fewer facets look the same and cost less to paint.
@@ -267,31 +303,41 @@ void drawMesh(const engine::MeshRenderer& r, const Camera& cam, const Lighting& 
   auto inverse = [](float s) { return std::fabs(s) > 1e-6f ? 1 / s : 0.f; };
   const Vec3 invScale{inverse(scale.x), inverse(scale.y), inverse(scale.z)};
 
-  world.resize(mesh.vertices.size());
   scratch.resize(mesh.vertices.size());
+  lit.assign(mesh.vertices.size(), 0);
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
     const MeshVertex& mv = mesh.vertices[i];
-    world[i] = pos + rot.rotate(Vec3::scale(mv.position, scale));
-    const Vec3 n = normalized(rot.rotate(Vec3::scale(mv.normal, invScale)));
-    const Vec3 toEye = normalized(cam.eye - world[i]);
-    scratch[i] = {cam.toView(world[i]), shade(m, light, n, toEye), mv.uv.x * repeat.x + offset.x,
-                  mv.uv.y * repeat.y + offset.y};
+    scratch[i].p = centre + toView.rotate(Vec3::scale(mv.position, scale));
+    scratch[i].u = mv.uv.x * repeat.x + offset.x;
+    scratch[i].v = mv.uv.y * repeat.y + offset.y;
   }
+  // Only vertices of faces that show are lit (about half of a closed mesh).
+  auto shown = [&](std::uint32_t i) -> const PV& {
+    if (!lit[i]) {
+      const Vec3 n = normalized(toView.rotate(Vec3::scale(mesh.vertices[i].normal, invScale)));
+      scratch[i].c = shade(m, light, n, normalized(scratch[i].p * -1.f), dot(n, cam.up));
+      lit[i] = 1;
+    }
+    return scratch[i];
+  };
   const bool mirrored = scale.x * scale.y * scale.z < 0;
   for (std::size_t k = 0; k + 2 < mesh.indices.size(); k += 3) {
     std::uint32_t ia = mesh.indices[k], ib = mesh.indices[k + 1], ic = mesh.indices[k + 2];
     if (mirrored) std::swap(ib, ic);
-    const Vec3 faceN = cross(world[ib] - world[ia], world[ic] - world[ia]);
-    const bool front = dot(faceN, world[ia] - cam.eye) < 0;
-    const bool floor = normalized(faceN).y > 0.7f;
+    const Vec3& pa = scratch[ia].p;
+    const Vec3 faceN = cross(scratch[ib].p - pa, scratch[ic].p - pa);
+    const bool front = dot(faceN, pa) < 0;
+    // Facing up within about 45 degrees, without a square root.
+    const float up = dot(faceN, cam.up);
+    const bool floor = up > 0 && up * up > 0.49f * dot(faceN, faceN);
     if (front) {
-      emit.triangle(scratch[ia], scratch[ib], scratch[ic], floor, tex);
+      emit.triangle(shown(ia), shown(ib), shown(ic), floor, tex);
     } else if (mesh.doubleSided) {
       // The back of a two-sided face is lit as a face of its own.
       PV a = scratch[ia], b = scratch[ib], c = scratch[ic];
       const Vec3 n = normalized(faceN * -1.f);
-      a.c = b.c = c.c = shade(m, light, n, normalized(cam.eye - world[ia]));
-      emit.triangle(a, c, b, n.y > 0.7f, tex);
+      a.c = b.c = c.c = shade(m, light, n, normalized(pa * -1.f), dot(n, cam.up));
+      emit.triangle(a, c, b, dot(n, cam.up) > 0.7f, tex);
     }
   }
 }
@@ -309,19 +355,28 @@ std::vector<Vec2> particleOutline(engine::PrimitiveShape shape, Vec2 c, float r,
   switch (shape) {
     case P::Cube:
     case P::Quad:
-    case P::Plane: ring(4, spin + 0.785f, [](int) { return 1.2f; }); break;
-    case P::Star: ring(10, spin + 1.5708f, [](int i) { return i % 2 ? 0.45f : 1.25f; }); break;
+    case P::Plane:
+      ring(4, spin + 0.785f, [](int) { return 1.2f; });
+      break;
+    case P::Star:
+      ring(10, spin + 1.5708f, [](int i) { return i % 2 ? 0.45f : 1.25f; });
+      break;
     case P::Heart: {
       for (int i = 0; i < 16; ++i) {
         const float t = static_cast<float>(i) / 16.f * 2 * std::numbers::pi_v<float>;
         const float s = std::sin(t);
-        const float hx = 16 * s * s * s / 16.f, hy = (13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t)) / 16.f;
+        const float hx = 16 * s * s * s / 16.f,
+                    hy = (13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t)) / 16.f;
         pts.push_back({c.x + hx * r * 1.1f, c.y - (hy + 0.2f) * r * 1.1f});
       }
       break;
     }
-    case P::Cone: ring(3, spin + 1.5708f, [](int) { return 1.2f; }); break;
-    default: ring(8, spin, [](int) { return 1.f; }); break;
+    case P::Cone:
+      ring(3, spin + 1.5708f, [](int) { return 1.2f; });
+      break;
+    default:
+      ring(8, spin, [](int) { return 1.f; });
+      break;
   }
   return pts;
 }
@@ -341,8 +396,8 @@ const engine::Camera* WorldView::windowCamera(const engine::World& world) {
   return found;
 }
 
-void WorldView::build(const engine::World& world, const ParticleField& particles, const Viewport& vp,
-                      const Vec3& shake, const RepeatOf& repeatOf, WorldFrame& out) const {
+void WorldView::build(const engine::World& world, const ParticleField& particles, const Viewport& vp, const Vec3& shake,
+                      const RepeatOf& repeatOf, WorldFrame& out) const {
   out.triangles.clear();
   const engine::Camera* camera = windowCamera(world);
   out.hasCamera = camera != nullptr;
@@ -360,15 +415,17 @@ void WorldView::build(const engine::World& world, const ParticleField& particles
   cam.cx = vp.x + vp.width / 2;
   cam.cy = vp.y + vp.height / 2;
   cam.vp = vp;
-  const Lighting light = findLight(world);
+  cam.up = cam.inv.rotate({0, 1, 0});
+  Lighting light = findLight(world);
+  light.toLight = cam.inv.rotate(light.toLight);
 
   Emitter emit(cam, out.triangles);
   std::vector<PV> scratch;
-  std::vector<Vec3> worldScratch;
+  std::vector<char> lit;
   world.forEachObject([&](engine::SceneObject& o) {
     if (!o.activeInHierarchy()) return true;
     for (const auto* r : o.getComponents<engine::MeshRenderer>())
-      if (r->isEnabled()) drawMesh(*r, cam, light, repeatOf, emit, scratch, worldScratch);
+      if (r->isEnabled()) drawMesh(*r, cam, light, repeatOf, emit, scratch, lit);
     for (const auto* line : o.getComponents<engine::LineRenderer>()) {
       if (!line->isEnabled() || line->positions.size() < 2) continue;
       const auto n = line->positions.size();
@@ -376,7 +433,8 @@ void WorldView::build(const engine::World& world, const ParticleField& particles
         auto place = [&](const Vec3& p) { return line->useWorldSpace ? p : o.transform().transformPoint(p); };
         const Vec3 a = cam.toView(place(line->positions[i])), b = cam.toView(place(line->positions[i + 1]));
         if (a.z < cam.nearClip || b.z < cam.nearClip) continue;
-        const float ta = static_cast<float>(i) / static_cast<float>(n - 1), tb = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+        const float ta = static_cast<float>(i) / static_cast<float>(n - 1),
+                    tb = static_cast<float>(i + 1) / static_cast<float>(n - 1);
         const float wa = line->startWidth + (line->endWidth - line->startWidth) * ta;
         const float wb = line->startWidth + (line->endWidth - line->startWidth) * tb;
         const Vec2 pa = cam.project(a), pb = cam.project(b);
@@ -406,8 +464,27 @@ void WorldView::build(const engine::World& world, const ParticleField& particles
     emit.polygon2d(particleOutline(v.system->shape, c, r, v.particle->spin), rim, mid, p.z);
   });
 
-  std::stable_sort(out.triangles.begin(), out.triangles.end(),
-                   [](const DrawTriangle& a, const DrawTriangle& b) { return a.depth > b.depth; });
+  // Far to near; equal depths keep the order they came in. A radix sort of
+  // the depths' bits is stable and a fraction of a comparison sort's cost.
+  const std::size_t n = out.triangles.size();
+  order_.resize(n);
+  orderSpare_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto bits = std::bit_cast<std::uint32_t>(out.triangles[i].depth);
+    const std::uint32_t ascending = (bits & 0x80000000u) ? ~bits : bits ^ 0x80000000u;
+    order_[i] = {~ascending, static_cast<std::uint32_t>(i)};  // larger depth, smaller key
+  }
+  for (int shift = 0; shift < 32; shift += 11) {
+    std::array<std::uint32_t, 2048> count{};
+    for (const auto& k : order_) ++count[(k.first >> shift) & 2047u];
+    std::uint32_t at = 0;
+    for (std::uint32_t& c : count) c = std::exchange(at, at + c);
+    for (const auto& k : order_) orderSpare_[count[(k.first >> shift) & 2047u]++] = k;
+    order_.swap(orderSpare_);
+  }
+  sorted_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) sorted_[i] = out.triangles[order_[i].second];
+  out.triangles.swap(sorted_);
 }
 
 }  // namespace platform

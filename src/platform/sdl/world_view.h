@@ -3,7 +3,9 @@
 // shaded, back-face culled, near-clipped triangles in output pixels, sorted
 // far to near for painting. Mesh renderers, particles and line renderers
 // share the one sort, so a splash shows in front of the item it came from.
+#include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/math.h"
@@ -40,6 +42,13 @@ class WorldView {
   // Triangles longer than this (world units) are split, which keeps textures
   // close to perspective-correct and the painter's sort fine-grained.
   static constexpr float kMaxEdge = 1.5f;
+
+ private:
+  // The painter's order: a depth key and the arrival index per triangle,
+  // sorted, then the triangles moved once. Kept between frames so a frame
+  // allocates nothing.
+  mutable std::vector<std::pair<std::uint32_t, std::uint32_t>> order_, orderSpare_;
+  mutable std::vector<DrawTriangle> sorted_;
 };
 
 }  // namespace platform
