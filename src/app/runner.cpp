@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <iostream>
 
 #include "app/driver.h"
@@ -32,6 +33,19 @@ int contentError(const std::string& message) {
   return 2;
 }
 
+// Everything the run needs from the content folder and the overrides; an
+// empty string, or the one message that names what is wrong.
+std::string loadContent(engine::Engine& engine, const Options& o) {
+  std::string error;
+  if (!engine.content().loadDirectory(findContent(o), engine.assets(), error)) return error;
+  for (const std::string& assignment : o.overrides)
+    if (!engine.content().applyOverride(assignment, engine.world(), error)) return error;
+  if (!engine.content().buildTemplates(engine.world(), error)) return error;
+  if (!engine.content().validateAll(engine.world(), error)) return error;
+  if (engine.content().buildList().empty()) return "build.json lists no scenes";
+  return {};
+}
+
 }  // namespace
 
 int run(const Options& o) {
@@ -41,26 +55,24 @@ int run(const Options& o) {
   const fs::path prefsFile = o.prefsFile.empty() ? engine::Prefs::defaultFile() : fs::path(o.prefsFile);
   engine.setPrefs(engine::Prefs::open(prefsFile, [&](const std::string& line) { engine.log().write(line); }));
 
+  // The content loads beside the window's start: each takes tens of
+  // milliseconds and neither needs the other. Loading touches only the
+  // engine's content, assets and world, which nothing else uses meanwhile.
+  const bool wantWindow = !o.headless && displayAvailable();
+  std::future<std::string> loading = std::async(wantWindow ? std::launch::async : std::launch::deferred,
+                                                [&engine, &o] { return loadContent(engine, o); });
+  std::unique_ptr<engine::Backend> window;
   std::string error;
-  const fs::path content = findContent(o);
-  if (!engine.content().loadDirectory(content, engine.assets(), error)) return contentError(error);
-  for (const std::string& assignment : o.overrides)
-    if (!engine.content().applyOverride(assignment, engine.world(), error)) return contentError(error);
-  if (!engine.content().buildTemplates(engine.world(), error)) return contentError(error);
-  if (!engine.content().validateAll(engine.world(), error)) return contentError(error);
-  if (engine.content().buildList().empty()) return contentError("build.json lists no scenes");
-
-  bool windowed = false;
-  if (!o.headless && displayAvailable()) {
-    platform::WindowOptions wo;
-    if (auto window = openWindow(wo, error)) {
-      engine.setBackend(std::move(window));
-      windowed = true;
-    } else {
-      std::fprintf(stderr, "smashbelt: no window (%s); running headless\n", error.c_str());
-    }
+  if (wantWindow) {
+    window = openWindow(platform::WindowOptions{}, error);
+    if (!window) std::fprintf(stderr, "smashbelt: no window (%s); running headless\n", error.c_str());
   }
-  if (!windowed) engine.setBackend(std::make_unique<platform::HeadlessBackend>(o.frameSeconds));
+  if (const std::string problem = loading.get(); !problem.empty()) return contentError(problem);
+  const bool windowed = window != nullptr;
+  if (windowed)
+    engine.setBackend(std::move(window));
+  else
+    engine.setBackend(std::make_unique<platform::HeadlessBackend>(o.frameSeconds));
 
   RunHooks hooks(engine, o);
   if (!engine.loadSceneNow(0)) return contentError("build index 0 could not be loaded");

@@ -19,10 +19,22 @@ AudioPlayer::AudioPlayer(std::function<void(const std::string&)> report) : repor
     if (report_) report_(std::string("no audio (") + SDL_GetError() + "); playing silently");
     return;
   }
-  // No format changes allowed: SDL converts for the device, so the samples we
-  // synthesise always match what the mixer expects.
-  if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-    if (report_) report_(std::string("no audio device (") + Mix_GetError() + "); playing silently");
+  // Opening the device can take a tenth of a second (a sound server that
+  // does not answer, a card that is not there), so it runs beside the
+  // window's own start; nothing else touches the mixer until it is done.
+  // No format changes allowed: SDL converts for the device, so the samples
+  // we synthesise always match what the mixer expects.
+  opening_ = std::async(std::launch::async, [] {
+    return Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) == 0 ? std::string()
+                                                                              : std::string(Mix_GetError());
+  });
+}
+
+void AudioPlayer::ready() {
+  if (!opening_.valid()) return;
+  const std::string error = opening_.get();
+  if (!error.empty()) {
+    if (report_) report_("no audio device (" + error + "); playing silently");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
@@ -31,7 +43,13 @@ AudioPlayer::AudioPlayer(std::function<void(const std::string&)> report) : repor
   owners_.assign(kChannels, 0);
 }
 
+bool AudioPlayer::hasDevice() {
+  ready();
+  return open_;
+}
+
 AudioPlayer::~AudioPlayer() {
+  ready();
   if (!open_) return;
   Mix_HaltChannel(-1);
   for (auto& [clip, sound] : sounds_)
@@ -79,17 +97,20 @@ int AudioPlayer::channelOf(std::uint64_t source) const {
 }
 
 void AudioPlayer::playOneShot(const engine::AudioClip& clip, float volume) {
+  ready();
   if (!open_) return;
   if (Mix_Chunk* chunk = chunkFor(clip)) start(chunk, volume, false, 0);
 }
 
 void AudioPlayer::sourcePlay(std::uint64_t source, const engine::AudioClip& clip, float volume, bool loop) {
+  ready();
   if (!open_) return;
   sourceStop(source);
   if (Mix_Chunk* chunk = chunkFor(clip)) start(chunk, volume, loop, source);
 }
 
 void AudioPlayer::sourceStop(std::uint64_t source) {
+  ready();
   if (!open_) return;
   if (const int c = channelOf(source); c >= 0) {
     Mix_HaltChannel(c);
@@ -98,12 +119,14 @@ void AudioPlayer::sourceStop(std::uint64_t source) {
 }
 
 void AudioPlayer::sourceVolume(std::uint64_t source, float volume) {
+  ready();
   if (!open_) return;
   if (const int c = channelOf(source); c >= 0)
     Mix_Volume(c, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
 }
 
 void AudioPlayer::setPaused(bool paused) {
+  ready();
   paused_ = paused;
   if (!open_) return;
   if (paused)

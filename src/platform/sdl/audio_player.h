@@ -6,6 +6,7 @@
 // is accepted and nothing sounds.
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,13 +22,14 @@ namespace platform {
 
 class AudioPlayer {
  public:
-  // Opens the default device; `report` hears one line about a missing device or a bad clip.
+  // Opens the default device (in the background: the first call waits for
+  // it); `report` hears one line about a missing device or a bad clip.
   explicit AudioPlayer(std::function<void(const std::string&)> report);
   ~AudioPlayer();
   AudioPlayer(const AudioPlayer&) = delete;
   AudioPlayer& operator=(const AudioPlayer&) = delete;
 
-  bool hasDevice() const { return open_; }
+  bool hasDevice();
   void playOneShot(const engine::AudioClip& clip, float volume);
   void sourcePlay(std::uint64_t source, const engine::AudioClip& clip, float volume, bool loop);
   void sourceStop(std::uint64_t source);
@@ -40,11 +42,13 @@ class AudioPlayer {
     std::vector<std::int16_t> samples;  // interleaved stereo at the device rate
     Mix_Chunk* chunk = nullptr;
   };
+  void ready();  // waits for the device to open, once
   Mix_Chunk* chunkFor(const engine::AudioClip& clip);
   int start(Mix_Chunk* chunk, float volume, bool loop, std::uint64_t owner);
   int channelOf(std::uint64_t source) const;
 
   std::function<void(const std::string&)> report_;
+  std::future<std::string> opening_;  // the open's error, empty when it opened
   bool open_ = false;
   bool paused_ = false;
   int rate_ = 44100;

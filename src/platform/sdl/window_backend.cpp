@@ -38,6 +38,8 @@ WindowBackend::WindowBackend(const WindowOptions& options, std::string& error) :
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // First, so the sound device opens while the window and renderer start.
+  audio_ = std::make_unique<AudioPlayer>([](const std::string& l) { std::fprintf(stderr, "smashbelt: %s\n", l.c_str()); });
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("SDL could not start video: ") + SDL_GetError();
     return;
@@ -75,7 +77,6 @@ WindowBackend::WindowBackend(const WindowOptions& options, std::string& error) :
   text_ = std::make_unique<TextRenderer>(renderer_);
   if (!text_->hasFonts()) std::fprintf(stderr, "smashbelt: %s\n", text_->fontError().c_str());
   textures_ = std::make_unique<TextureCache>(renderer_, *text_, [this](const std::string& l) { report(l); });
-  audio_ = std::make_unique<AudioPlayer>([](const std::string& l) { std::fprintf(stderr, "smashbelt: %s\n", l.c_str()); });
   audio_->setReporter([this](const std::string& l) { report(l); });
 
   // The first frame shows the background at once rather than garbage while content starts.
