@@ -3,14 +3,12 @@
 #include "engine/prefs.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <random>
-#include <thread>
+
+#include "common/kill_harness.h"
 
 namespace engine {
 namespace {
@@ -86,34 +84,11 @@ TEST(EnginePrefsKillTest, KilledWriterLosesNoAcknowledgedWrite) {
                  std::to_string(delayMicros) + " us after ack " + std::to_string(acksBeforeDelay));
     const fs::path file = dir / std::to_string(iteration) / "prefs.db";
 
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipeFds[0]);
-      runWriter(file, pipeFds[1]);
-    }
-    close(pipeFds[1]);
-    int acks = 0;
-    const auto readAck = [&] {
-      int seq = -1;
-      // A write this small to a pipe never tears, so a short read means the writer is gone.
-      if (read(pipeFds[0], &seq, sizeof seq) != static_cast<ssize_t>(sizeof seq)) return false;
-      EXPECT_EQ(seq, acks) << "acks arrive in order";
-      ++acks;
-      return true;
-    };
-    while (acks < acksBeforeDelay && readAck()) {
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros));  // the random moment of the kill
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    while (readAck()) {
-    }
-    close(pipeFds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer ended by itself, status " << status;
+    const testing_support::KillOutcome run =
+        testing_support::killMidway([&](int ackFd) { runWriter(file, ackFd); }, acksBeforeDelay, delayMicros);
+    const int acks = static_cast<int>(run.acks.size());
+    for (int i = 0; i < acks; ++i) EXPECT_EQ(run.acks[static_cast<std::size_t>(i)], i) << "acks arrive in order";
+    ASSERT_TRUE(run.killed) << "writer ended by itself, status " << run.status;
 
     std::vector<std::string> reports;
     auto prefs = Prefs::open(file, [&](const std::string& line) { reports.push_back(line); });

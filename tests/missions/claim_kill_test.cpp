@@ -3,17 +3,14 @@
 // random moment. Whatever the moment, the store must hold coins for exactly
 // the records paid so far, and a waiting claim must be paid once on restart.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
-#include <thread>
 
+#include "common/kill_harness.h"
 #include "engine/engine.h"
 #include "missions/Missions.h"
 #include "platform/headless/headless_backend.h"
@@ -87,32 +84,10 @@ TEST(MissionClaimKillTest, AKillNeverLosesNorDoublesAReward) {
                  std::to_string(delayMicros) + " us after ack " + std::to_string(acksBeforeDelay));
     const fs::path file = dir / std::to_string(iteration) / "prefs.db";
 
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipeFds[0]);
-      runClaimer(file, pipeFds[1]);
-    }
-    close(pipeFds[1]);
-    int acks = 0;
-    const auto readAck = [&] {
-      int cycle = -1;
-      if (read(pipeFds[0], &cycle, sizeof cycle) != static_cast<ssize_t>(sizeof cycle)) return false;
-      ++acks;
-      return true;
-    };
-    while (acks < acksBeforeDelay && readAck()) {
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros));  // the random moment of the kill
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    while (readAck()) {
-    }
-    close(pipeFds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "claimer ended by itself, status " << status;
+    const testing_support::KillOutcome run =
+        testing_support::killMidway([&](int ackFd) { runClaimer(file, ackFd); }, acksBeforeDelay, delayMicros);
+    const int acks = static_cast<int>(run.acks.size());
+    ASSERT_TRUE(run.killed) << "claimer ended by itself, status " << run.status;
 
     {
       // What the store holds: `index` completed records, the last one possibly still waiting.
