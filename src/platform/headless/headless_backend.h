@@ -3,6 +3,7 @@
 // input that is scripted, nothing drawn or heard (the engine's recorder
 // already keeps every platform call).
 #include "engine/backend.h"
+#include "engine/input.h"
 
 namespace platform {
 
@@ -13,8 +14,8 @@ class HeadlessBackend : public engine::Backend {
 
   // Scripted input: takes effect at the next sampled frame.
   void setPointerHeld(bool held);
-  void pressBack() { backPending_ = true; }
-  void setPointerPosition(engine::Vec2 p) { position_ = p, inside_ = true; }
+  void pressBack() { pointer_.pressBack(); }
+  void setPointerPosition(engine::Vec2 p) { pointer_.position = p, pointer_.inside = true; }
 
   void scriptPointer(bool held) override { setPointerHeld(held); }
   void scriptPointerPosition(const engine::Vec2& p) override { setPointerPosition(p); }
@@ -26,12 +27,7 @@ class HeadlessBackend : public engine::Backend {
 
  private:
   float frameSeconds_;
-  bool held_ = false;
-  bool pressedPending_ = false;
-  bool releasedPending_ = false;
-  bool backPending_ = false;
-  engine::Vec2 position_{270, 480};
-  bool inside_ = false;
+  engine::PointerTracker pointer_;
 };
 
 }  // namespace platform

@@ -39,7 +39,8 @@ WindowBackend::WindowBackend(const WindowOptions& options, std::string& error) :
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // First, so the sound device opens while the window and renderer start.
-  audio_ = std::make_unique<AudioPlayer>([](const std::string& l) { std::fprintf(stderr, "smashbelt: %s\n", l.c_str()); });
+  audio_ =
+      std::make_unique<AudioPlayer>([](const std::string& l) { std::fprintf(stderr, "smashbelt: %s\n", l.c_str()); });
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("SDL could not start video: ") + SDL_GetError();
     return;
@@ -55,7 +56,8 @@ WindowBackend::WindowBackend(const WindowOptions& options, std::string& error) :
     w = std::max(90, static_cast<int>(static_cast<float>(w) * k));
     h = std::max(160, static_cast<int>(static_cast<float>(h) * k));
   }
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  const Uint32 flags =
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   window_ = SDL_CreateWindow("smashbelt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window_) {
     error = std::string("SDL could not open a window: ") + SDL_GetError();
@@ -125,23 +127,24 @@ engine::InputSample WindowBackend::sampleInput() {
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
     switch (ev.type) {
-      case SDL_QUIT: closeRequested_ = true; break;
+      case SDL_QUIT:
+        closeRequested_ = true;
+        break;
       case SDL_KEYDOWN:
-        if (!ev.key.repeat && (ev.key.keysym.scancode == SDL_SCANCODE_ESCAPE || ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
-          backPending_ = true;
+        if (!ev.key.repeat &&
+            (ev.key.keysym.scancode == SDL_SCANCODE_ESCAPE || ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+          pointer_.pressBack();
         break;
       case SDL_MOUSEMOTION:
         if (ev.motion.which != SDL_TOUCH_MOUSEID && !scripted_)
-          position_ = toCanvas(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y), inside_);
+          pointer_.position =
+              toCanvas(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y), pointer_.inside);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || scripted_) break;
-        position_ = toCanvas(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), inside_);
-        const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
-        if (down && !held_) pressedPending_ = true;
-        if (!down && held_) releasedPending_ = true;
-        held_ = down;
+        pointer_.position = toCanvas(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), pointer_.inside);
+        pointer_.setHeld(ev.type == SDL_MOUSEBUTTONDOWN);
         break;
       }
       case SDL_FINGERDOWN:
@@ -153,43 +156,34 @@ engine::InputSample WindowBackend::sampleInput() {
         if (static_cast<long long>(ev.tfinger.fingerId) != fingerId_) break;
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
-        position_ = toCanvas(ev.tfinger.x * static_cast<float>(ww), ev.tfinger.y * static_cast<float>(wh), inside_);
-        if (ev.type == SDL_FINGERDOWN && !held_) pressedPending_ = true, held_ = true;
+        pointer_.position =
+            toCanvas(ev.tfinger.x * static_cast<float>(ww), ev.tfinger.y * static_cast<float>(wh), pointer_.inside);
+        if (ev.type == SDL_FINGERDOWN) pointer_.setHeld(true);
         if (ev.type == SDL_FINGERUP) {
-          if (held_) releasedPending_ = true;
-          held_ = false;
+          pointer_.setHeld(false);
           fingerId_ = -1;
         }
         break;
       }
       case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_LEAVE && !held_ && !scripted_) inside_ = false;
+        if (ev.window.event == SDL_WINDOWEVENT_LEAVE && !pointer_.held() && !scripted_) pointer_.inside = false;
         break;
-      default: break;
+      default:
+        break;
     }
   }
-  engine::InputSample s;
-  s.pointerHeld = held_;
-  s.pressedDuringFrame = pressedPending_;
-  s.releasedDuringFrame = releasedPending_;
-  s.backPressed = backPending_;
-  s.pointerPosition = position_;
-  s.pointerInside = inside_;
-  pressedPending_ = releasedPending_ = backPending_ = false;
-  return s;
+  return pointer_.take();
 }
 
 void WindowBackend::scriptPointer(bool held) {
   scripted_ = true;
-  if (held && !held_) pressedPending_ = true;
-  if (!held && held_) releasedPending_ = true;
-  held_ = held;
+  pointer_.setHeld(held);
 }
 
 void WindowBackend::scriptPointerPosition(const engine::Vec2& p) {
   scripted_ = true;
-  position_ = p;
-  inside_ = true;
+  pointer_.position = p;
+  pointer_.inside = true;
 }
 
 // ------------------------------------------------------------------ timing
@@ -232,12 +226,14 @@ engine::Vec3 WindowBackend::shakeOffset(const engine::Engine& engine) const {
   const engine::Quat q = cam->object().transform().rotation();
   const float t = static_cast<float>(engine.time().unscaledTime);
   const float amp = 0.12f * (shakeLeft_ / shakeTotal_);
-  return q.rotate({1, 0, 0}) * (amp * std::sin(t * 57.f)) + q.rotate({0, 1, 0}) * (amp * 0.7f * std::sin(t * 43.f + 1.3f));
+  return q.rotate({1, 0, 0}) * (amp * std::sin(t * 57.f)) +
+         q.rotate({0, 1, 0}) * (amp * 0.7f * std::sin(t * 43.f + 1.3f));
 }
 
 void WindowBackend::drawWorld(engine::Engine& engine, const Viewport& vp) {
-  worldView_.build(engine.world(), particles_, vp, shakeOffset(engine),
-                   [this](const engine::Texture& t) { return textures_->textureRepeat(t); }, worldFrame_);
+  worldView_.build(
+      engine.world(), particles_, vp, shakeOffset(engine),
+      [this](const engine::Texture& t) { return textures_->textureRepeat(t); }, worldFrame_);
   const SDL_Color bg = toSdl(worldFrame_.background);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
   const SDL_FRect area{vp.x, vp.y, vp.width, vp.height};
@@ -270,7 +266,8 @@ void WindowBackend::drawText(const UiCommand& cmd, const Viewport& vp) {
   const float x0 = column == 0 ? r.x : column == 1 ? r.x + (r.width - bw) / 2 : r.x + r.width - bw;
   const float y0 = row == 0 ? r.y + r.height - bh : row == 1 ? r.y + (r.height - bh) / 2 : r.y;
   auto quad = [&](float dx, float dy, const engine::Color& c) {
-    const engine::Vec2 tl = cmd.toOutput.apply({x0 + dx, y0 + bh + dy}), tr = cmd.toOutput.apply({x0 + bw + dx, y0 + bh + dy});
+    const engine::Vec2 tl = cmd.toOutput.apply({x0 + dx, y0 + bh + dy}),
+                       tr = cmd.toOutput.apply({x0 + bw + dx, y0 + bh + dy});
     const engine::Vec2 br = cmd.toOutput.apply({x0 + bw + dx, y0 + dy}), bl = cmd.toOutput.apply({x0 + dx, y0 + dy});
     const SDL_Color col = toSdl(c);
     const SDL_Vertex v[6] = {{{tl.x, tl.y}, col, {0, 0}}, {{tr.x, tr.y}, col, {1, 0}}, {{br.x, br.y}, col, {1, 1}},
@@ -279,15 +276,17 @@ void WindowBackend::drawText(const UiCommand& cmd, const Viewport& vp) {
   };
   // Light text gets a soft drop shadow so it reads over busy backgrounds.
   const engine::Color c = cmd.color;
-  if (0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.55f) quad(0, -label.fontSize * 0.06f, {0.05f, 0.05f, 0.1f, 0.4f * c.a});
+  if (0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.55f)
+    quad(0, -label.fontSize * 0.06f, {0.05f, 0.05f, 0.1f, 0.4f * c.a});
   quad(0, 0, c);
 }
 
 void WindowBackend::drawInterface(engine::Engine& engine, const Viewport& vp) {
   textures_->setDensity(vp.scale());
   const engine::UiEvents* events = engine.system<engine::UiEvents>();
-  uiView_.build(engine.world(), events, vp,
-                [this](const engine::Sprite& s, float out[4]) { textures_->spriteBorder(s, out); }, uiCommands_);
+  uiView_.build(
+      engine.world(), events, vp, [this](const engine::Sprite& s, float out[4]) { textures_->spriteBorder(s, out); },
+      uiCommands_);
   for (const UiCommand& cmd : uiCommands_) {
     if (cmd.kind == UiCommand::Kind::Text) {
       drawText(cmd, vp);

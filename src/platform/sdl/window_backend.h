@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/backend.h"
+#include "engine/input.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/particle_field.h"
 #include "platform/sdl/sdl_backend.h"
@@ -46,7 +47,7 @@ class WindowBackend : public engine::Backend {
   void vibrate(float seconds) override;
   void scriptPointer(bool held) override;
   void scriptPointerPosition(const engine::Vec2& canvasPoint) override;
-  void scriptBack() override { backPending_ = true; }
+  void scriptBack() override { pointer_.pressBack(); }
   bool screenshot(const std::string& file, std::string& error) override;
 
   // For the bench: draws the engine's current state without presenting or advancing anything.
@@ -81,9 +82,7 @@ class WindowBackend : public engine::Backend {
   engine::Engine* engine_ = nullptr;  // the engine last drawn, for screenshots and log lines
 
   // Input: real devices, or the driver's script once it has spoken.
-  bool held_ = false, pressedPending_ = false, releasedPending_ = false, backPending_ = false;
-  engine::Vec2 position_{270, 480};
-  bool inside_ = false;
+  engine::PointerTracker pointer_;
   long long fingerId_ = -1;
   bool scripted_ = false;
   bool closeRequested_ = false;
