@@ -34,6 +34,9 @@ RunHooks::RunHooks(engine::Engine& engine, const Options& options) : engine_(eng
   if (!options.autoplay && !options.stats) return;
   state_ = std::make_unique<State>(engine);
   if (options.autoplay) {
+    // The bot's lines are the report; the game's own debug lines in between
+    // (a count per smash) would bury them.
+    engine.log().setEcho(false);
     // The bot plays on a scratch store unless one is named, so the player's
     // progress is untouched and a seeded run repeats exactly.
     if (options.prefsFile.empty()) engine.setPrefs(engine::Prefs::inMemory());
