@@ -1,17 +1,20 @@
 // The primitive meshes: well formed, inside the unit box, wound outwards
 // (closed shapes enclose positive volume), and two-sided only where asked.
+#include "platform/sdl/mesh_library.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "platform/sdl/mesh_library.h"
+#include <tuple>
 
 namespace {
 
 using engine::PrimitiveShape;
 using engine::Vec3;
 
-Vec3 cross(const Vec3& a, const Vec3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec3 cross(const Vec3& a, const Vec3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 float dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 TEST(MeshLibrary, EveryShapeIsWellFormedAndFacesOutwards) {
@@ -22,16 +25,23 @@ TEST(MeshLibrary, EveryShapeIsWellFormedAndFacesOutwards) {
     float volume;  // of the closed shape; 0: not checked
   };
   const Case cases[] = {
-      {PrimitiveShape::Cube, "Cube", true, 1.f},         {PrimitiveShape::Sphere, "Sphere", true, 0.5236f},
-      {PrimitiveShape::Cylinder, "Cylinder", true, 0.7854f}, {PrimitiveShape::Capsule, "Capsule", true, 0.1636f},
-      {PrimitiveShape::Quad, "Quad", false, 0},          {PrimitiveShape::Plane, "Plane", false, 0},
-      {PrimitiveShape::Cone, "Cone", true, 0.2618f},     {PrimitiveShape::Torus, "Torus", true, 0.1554f},
-      {PrimitiveShape::Star, "Star", true, 0},           {PrimitiveShape::Heart, "Heart", true, 0},
+      {PrimitiveShape::Cube, "Cube", true, 1.f},
+      {PrimitiveShape::Sphere, "Sphere", true, 0.5236f},
+      {PrimitiveShape::Cylinder, "Cylinder", true, 0.7854f},
+      {PrimitiveShape::Capsule, "Capsule", true, 0.1636f},
+      {PrimitiveShape::Quad, "Quad", false, 0},
+      {PrimitiveShape::Plane, "Plane", false, 0},
+      {PrimitiveShape::Cone, "Cone", true, 0.2618f},
+      {PrimitiveShape::Torus, "Torus", true, 0.1554f},
+      {PrimitiveShape::Star, "Star", true, 0},
+      {PrimitiveShape::Heart, "Heart", true, 0},
   };
   for (const Case& c : cases) {
-    for (bool coarse : {false, true}) {
-      SCOPED_TRACE(coarse ? "coarse" : "fine");
-      const platform::Mesh& m = platform::primitiveMesh(c.shape, coarse);
+    for (const auto& [detail, name, tolerance] :
+         {std::tuple{platform::Detail::Fine, "fine", 0.1f}, std::tuple{platform::Detail::Medium, "medium", 0.15f},
+          std::tuple{platform::Detail::Coarse, "coarse", 0.25f}}) {
+      SCOPED_TRACE(name);
+      const platform::Mesh& m = platform::primitiveMesh(c.shape, detail);
       ASSERT_FALSE(m.indices.empty()) << c.id;
       ASSERT_EQ(m.indices.size() % 3, 0u) << c.id;
       for (const auto& v : m.vertices) {
@@ -55,7 +65,7 @@ TEST(MeshLibrary, EveryShapeIsWellFormedAndFacesOutwards) {
         EXPECT_GT(volume, 0.f) << c.id;
       }
       if (c.volume > 0) {
-        EXPECT_NEAR(volume, c.volume, c.volume * (coarse ? 0.25f : 0.1f)) << c.id;
+        EXPECT_NEAR(volume, c.volume, c.volume * tolerance) << c.id;
       }
       EXPECT_EQ(m.doubleSided, c.shape == PrimitiveShape::Quad) << c.id;
     }

@@ -11,7 +11,9 @@ using engine::Vec2;
 using engine::Vec3;
 constexpr float kPi = std::numbers::pi_v<float>;
 
-Vec3 cross(const Vec3& a, const Vec3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec3 cross(const Vec3& a, const Vec3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 float dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Vec3 normalized(const Vec3& v) {
   const float l = v.length();
@@ -42,7 +44,8 @@ class Builder {
     triangle(vertex(a, n, ua), vertex(b, n, ub), vertex(c, n, uc), outward);
   }
   void quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {  // a b c d around the face
-    const auto ia = vertex(a, n, {0, 0}), ib = vertex(b, n, {1, 0}), ic = vertex(c, n, {1, 1}), id = vertex(d, n, {0, 1});
+    const auto ia = vertex(a, n, {0, 0}), ib = vertex(b, n, {1, 0}), ic = vertex(c, n, {1, 1}),
+               id = vertex(d, n, {0, 1});
     triangle(ia, ib, ic, n);
     triangle(ia, ic, id, n);
   }
@@ -76,7 +79,8 @@ class Builder {
     const std::uint32_t first = static_cast<std::uint32_t>(mesh.vertices.size());
     for (int s = 0; s <= segments; ++s) {
       const float a = static_cast<float>(s) / static_cast<float>(segments) * 2 * kPi;
-      vertex({radius * std::cos(a), y, radius * std::sin(a)}, n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+      vertex({radius * std::cos(a), y, radius * std::sin(a)}, n,
+             {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
     }
     for (int s = 0; s < segments; ++s)
       triangle(centre, first + static_cast<std::uint32_t>(s), first + static_cast<std::uint32_t>(s) + 1, n);
@@ -94,7 +98,9 @@ class Builder {
         const Vec3 outward{0, 0, s};
         if (smooth) {
           // Normals lean outwards at the rim so the dome shades round.
-          auto rimNormal = [&](Vec2 p) { return normalized(Vec3{(p.x - centre.x) * 1.4f, (p.y - centre.y) * 1.4f, s}); };
+          auto rimNormal = [&](Vec2 p) {
+            return normalized(Vec3{(p.x - centre.x) * 1.4f, (p.y - centre.y) * 1.4f, s});
+          };
           triangle(vertex(apex, {0, 0, s}, {0.5f, 0.5f}), vertex(pa, rimNormal(a), {a.x + 0.5f, a.y + 0.5f}),
                    vertex(pb, rimNormal(b), {b.x + 0.5f, b.y + 0.5f}), outward);
         } else {
@@ -127,33 +133,38 @@ Mesh cube() {
   return std::move(b.mesh);
 }
 
-Mesh sphere(bool coarse) {
+// The facet count of a curved shape at each level of detail.
+int pick(Detail d, int fine, int medium, int coarse) {
+  return d == Detail::Fine ? fine : d == Detail::Medium ? medium : coarse;
+}
+
+Mesh sphere(Detail d) {
   Builder b;
   std::vector<Vec2> profile, normals;
-  const int rings = coarse ? 6 : 10;
+  const int rings = pick(d, 10, 8, 6);
   for (int r = 0; r <= rings; ++r) {
     const float a = -kPi / 2 + kPi * static_cast<float>(r) / static_cast<float>(rings);
     profile.push_back({0.5f * std::cos(a), 0.5f * std::sin(a)});
     normals.push_back({std::cos(a), std::sin(a)});
   }
-  b.lathe(profile, normals, coarse ? 10 : 16, 0, 1);
+  b.lathe(profile, normals, pick(d, 16, 13, 10), 0, 1);
   return std::move(b.mesh);
 }
 
-Mesh cylinder(bool coarse) {
+Mesh cylinder(Detail d) {
   Builder b;
-  const int n = coarse ? 10 : 18;
+  const int n = pick(d, 18, 14, 10);
   b.lathe({{0.5f, -0.5f}, {0.5f, 0.5f}}, {{1, 0}, {1, 0}}, n, 0, 1);
   b.disc(0.5f, 0.5f, n, true);
   b.disc(-0.5f, 0.5f, n, false);
   return std::move(b.mesh);
 }
 
-Mesh capsule(bool coarse) {
+Mesh capsule(Detail d) {
   Builder b;
   std::vector<Vec2> profile, normals;
   const float r = 0.25f;
-  const int steps = coarse ? 3 : 5;
+  const int steps = pick(d, 5, 4, 3);
   for (int i = 0; i <= steps; ++i) {  // lower cap, bottom to equator
     const float a = -kPi / 2 + kPi / 2 * static_cast<float>(i) / static_cast<float>(steps);
     profile.push_back({r * std::cos(a), -0.25f + r * std::sin(a)});
@@ -164,7 +175,7 @@ Mesh capsule(bool coarse) {
     profile.push_back({r * std::cos(a), 0.25f + r * std::sin(a)});
     normals.push_back({std::cos(a), std::sin(a)});
   }
-  b.lathe(profile, normals, coarse ? 10 : 16, 0, 1);
+  b.lathe(profile, normals, pick(d, 16, 13, 10), 0, 1);
   return std::move(b.mesh);
 }
 
@@ -185,9 +196,9 @@ Mesh plane() {
   return std::move(b.mesh);
 }
 
-Mesh cone(bool coarse) {
+Mesh cone(Detail d) {
   Builder b;
-  const int n = coarse ? 10 : 18;
+  const int n = pick(d, 18, 14, 10);
   // Side normals lean up by the slope; the apex row repeats them so the tip shades smoothly.
   const float slope = std::atan2(0.5f, 1.f);
   const Vec2 nrm{std::cos(slope), std::sin(slope)};
@@ -196,9 +207,9 @@ Mesh cone(bool coarse) {
   return std::move(b.mesh);
 }
 
-Mesh torus(bool coarse) {
+Mesh torus(Detail d) {
   Builder b;
-  const int major = coarse ? 12 : 22, minor = coarse ? 6 : 10;
+  const int major = pick(d, 22, 16, 12), minor = pick(d, 10, 8, 6);
   const float majorF = static_cast<float>(major), minorF = static_cast<float>(minor);
   const float R = 0.35f, r = 0.15f;
   for (int i = 0; i <= major; ++i)
@@ -230,10 +241,11 @@ Mesh star() {
   return std::move(b.mesh);
 }
 
-Mesh heart() {
+Mesh heart(Detail d) {
   std::vector<Vec2> outline;
-  for (int i = 0; i < 40; ++i) {
-    const float t = static_cast<float>(i) / 40.f * 2 * kPi;
+  const int points = pick(d, 40, 28, 20);
+  for (int i = 0; i < points; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(points) * 2 * kPi;
     const float s = std::sin(t);
     // The parametric heart spans about 32 x 29 units; scaled into the unit box.
     outline.push_back({16 * s * s * s / 34.f,
@@ -244,36 +256,52 @@ Mesh heart() {
   return std::move(b.mesh);
 }
 
-Mesh build(engine::PrimitiveShape s, bool coarse) {
+Mesh build(engine::PrimitiveShape s, Detail d) {
   using P = engine::PrimitiveShape;
   switch (s) {
-    case P::Cube: return cube();
-    case P::Sphere: return sphere(coarse);
-    case P::Cylinder: return cylinder(coarse);
-    case P::Capsule: return capsule(coarse);
-    case P::Quad: return quadMesh();
-    case P::Plane: return plane();
-    case P::Cone: return cone(coarse);
-    case P::Torus: return torus(coarse);
-    case P::Star: return star();
-    case P::Heart: return heart();
+    case P::Cube:
+      return cube();
+    case P::Sphere:
+      return sphere(d);
+    case P::Cylinder:
+      return cylinder(d);
+    case P::Capsule:
+      return capsule(d);
+    case P::Quad:
+      return quadMesh();
+    case P::Plane:
+      return plane();
+    case P::Cone:
+      return cone(d);
+    case P::Torus:
+      return torus(d);
+    case P::Star:
+      return star();
+    case P::Heart:
+      return heart(d);
   }
   return cube();
 }
 
 }  // namespace
 
-const Mesh& primitiveMesh(engine::PrimitiveShape shape, bool coarse) {
-  static const std::array<Mesh, 20> meshes = [] {
-    std::array<Mesh, 20> m;
-    for (std::size_t i = 0; i < 10; ++i) {
-      m[i] = build(static_cast<engine::PrimitiveShape>(i), false);
-      m[i + 10] = build(static_cast<engine::PrimitiveShape>(i), true);
-    }
+const Mesh& primitiveMesh(engine::PrimitiveShape shape, Detail detail) {
+  constexpr std::size_t kShapes = 10, kDetails = 3;
+  static const std::array<Mesh, kShapes* kDetails> meshes = [] {
+    std::array<Mesh, kShapes * kDetails> m;
+    for (std::size_t d = 0; d < kDetails; ++d)
+      for (std::size_t i = 0; i < kShapes; ++i)
+        m[d * kShapes + i] = build(static_cast<engine::PrimitiveShape>(i), static_cast<Detail>(d));
     return m;
   }();
   const auto i = static_cast<std::size_t>(shape);
-  return meshes[(i < 10 ? i : 0) + (coarse ? 10 : 0)];
+  return meshes[static_cast<std::size_t>(detail) * kShapes + (i < kShapes ? i : 0)];
+}
+
+Detail detailFor(float screenRadius) {
+  if (screenRadius < 28.f) return Detail::Coarse;
+  if (screenRadius < 56.f) return Detail::Medium;
+  return Detail::Fine;
 }
 
 }  // namespace platform

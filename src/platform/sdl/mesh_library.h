@@ -22,8 +22,15 @@ struct Mesh {
   bool doubleSided = false;            // drawn from behind too (quads: splats, cards)
 };
 
-// Built once on first use; lives for the process. `coarse` gives curved
-// shapes fewer facets, for things that are small on screen.
-const Mesh& primitiveMesh(engine::PrimitiveShape shape, bool coarse = false);
+// Curved shapes come in three levels of detail: the smaller on screen, the
+// fewer facets, so facets stay a few pixels long (a tiny one costs the
+// renderer as much as a large one and shows nothing).
+enum class Detail { Fine, Medium, Coarse };
+
+// Built once on first use; lives for the process.
+const Mesh& primitiveMesh(engine::PrimitiveShape shape, Detail detail = Detail::Fine);
+
+// The detail for a shape whose bounding radius covers this many output pixels.
+Detail detailFor(float screenRadius);
 
 }  // namespace platform

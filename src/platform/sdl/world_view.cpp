@@ -295,8 +295,8 @@ void drawMesh(const engine::MeshRenderer& r, const Camera& cam, const Lighting& 
 
   const engine::MaterialState& m = r.drawnMaterial();
   // Small on screen: fewer facets look the same and cost less to paint.
-  const bool coarse = centre.z > cam.nearClip && radius * cam.focal / centre.z < 28.f;
-  const Mesh& mesh = primitiveMesh(r.shape, coarse);
+  const Detail detail = centre.z > cam.nearClip ? detailFor(radius * cam.focal / centre.z) : Detail::Fine;
+  const Mesh& mesh = primitiveMesh(r.shape, detail);
   const engine::Texture* tex = m.mainTexture;
   const Vec2 repeat = tex && repeatOf ? repeatOf(*tex) : Vec2{1, 1};
   const Vec2 offset = m.textureOffset("_MainTex");
