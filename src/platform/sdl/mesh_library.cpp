@@ -298,7 +298,10 @@ const Mesh& primitiveMesh(engine::PrimitiveShape shape, Detail detail) {
   return meshes[static_cast<std::size_t>(detail) * kShapes + (i < kShapes ? i : 0)];
 }
 
-Detail detailFor(float screenRadius) {
+Detail detailFor(engine::PrimitiveShape shape, float screenRadius) {
+  // A capsule is half as wide as it is long: its facets are as small as
+  // those of a sphere of half the size.
+  if (shape == engine::PrimitiveShape::Capsule) screenRadius *= 0.5f;
   if (screenRadius < 28.f) return Detail::Coarse;
   if (screenRadius < 56.f) return Detail::Medium;
   return Detail::Fine;

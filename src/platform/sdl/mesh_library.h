@@ -31,6 +31,6 @@ enum class Detail { Fine, Medium, Coarse };
 const Mesh& primitiveMesh(engine::PrimitiveShape shape, Detail detail = Detail::Fine);
 
 // The detail for a shape whose bounding radius covers this many output pixels.
-Detail detailFor(float screenRadius);
+Detail detailFor(engine::PrimitiveShape shape, float screenRadius);
 
 }  // namespace platform

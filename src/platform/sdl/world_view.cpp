@@ -295,7 +295,7 @@ void drawMesh(const engine::MeshRenderer& r, const Camera& cam, const Lighting& 
 
   const engine::MaterialState& m = r.drawnMaterial();
   // Small on screen: fewer facets look the same and cost less to paint.
-  const Detail detail = centre.z > cam.nearClip ? detailFor(radius * cam.focal / centre.z) : Detail::Fine;
+  const Detail detail = centre.z > cam.nearClip ? detailFor(r.shape, radius * cam.focal / centre.z) : Detail::Fine;
   const Mesh& mesh = primitiveMesh(r.shape, detail);
   const engine::Texture* tex = m.mainTexture;
   const Vec2 repeat = tex && repeatOf ? repeatOf(*tex) : Vec2{1, 1};
