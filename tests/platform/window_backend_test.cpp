@@ -91,6 +91,36 @@ TEST_F(WindowBackendTest, TheScreenshotShowsTheWorldUnderTheInterface) {
   EXPECT_LT(empty[0] + empty[1] + empty[2], 30);  // the camera's black background
 }
 
+// A page's sprites are painted side by side on its first frame; one that
+// writes text is painted with the font all the same.
+TEST_F(WindowBackendTest, APagesSpritesAreAllPaintedOnItsFirstFrame) {
+  engine.assets().add("sprite", "red", {{"shape", "rect"}, {"color", "#ff0000"}, {"size", {100, 100}}});
+  engine.assets().add("sprite", "blue", {{"shape", "circle"}, {"color", "#0000ff"}, {"size", {100, 100}}});
+  engine.assets().add("sprite", "sign", {{"shape", "rect"}, {"color", "#000000"}, {"size", {100, 100}},
+                                         {"layers", {{{"shape", "text"}, {"text", "W"}, {"color", "#ffffff"}}}}});
+  addScene("page", R"({"objects": [
+    {"id": "cam", "name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
+    {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"id": "r", "name": "R", "position": [-150, 0, 0], "components": [{"type": "RectTransform", "size": [100, 100]}, {"type": "Image", "sprite": "red"}]},
+      {"id": "b", "name": "B", "position": [0, 0, 0], "components": [{"type": "RectTransform", "size": [100, 100]}, {"type": "Image", "sprite": "blue"}]},
+      {"id": "s", "name": "S", "position": [150, 0, 0], "components": [{"type": "RectTransform", "size": [100, 100]}, {"type": "Image", "sprite": "sign"}]}]}
+  ]})");
+  ASSERT_TRUE(start(1));
+  engine.runFrame(1.f / 60.f);
+  const platform::PixelImage im = shot("page.png");
+  const std::uint8_t* red = im.at(120, 480);
+  EXPECT_GT(red[0], 200);
+  EXPECT_LT(red[2], 40);
+  const std::uint8_t* blue = im.at(270, 480);
+  EXPECT_GT(blue[2], 200);
+  EXPECT_LT(blue[0], 40);
+  int lit = 0;  // the white letter on the black sign
+  for (int y = 440; y < 520; ++y)
+    for (int x = 380; x < 460; ++x)
+      if (im.at(x, y)[0] > 200 && im.at(x, y)[1] > 200) ++lit;
+  EXPECT_GT(lit, 50);
+}
+
 TEST_F(WindowBackendTest, ScriptedPointerReachesTheInterface) {
   int clicks = 0;
   component<engine::Button>("Btn")->onClick.addListener([&](const std::vector<engine::Json>&) { ++clicks; });

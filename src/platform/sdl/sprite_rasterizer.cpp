@@ -59,7 +59,7 @@ float polygonDistance(const std::vector<Vec2>& v, Vec2 p) {
     const float t = std::clamp((w.x * e.x + w.y * e.y) / std::max(e.x * e.x + e.y * e.y, 1e-12f), 0.f, 1.f);
     const Vec2 b{w.x - e.x * t, w.y - e.y * t};
     d = std::min(d, b.x * b.x + b.y * b.y);
-    const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
   }
   return sign * std::sqrt(d);
@@ -88,9 +88,12 @@ float ellipseDistance(Vec2 p, float rx, float ry) {
 float distanceTo(const Layer& l, Vec2 p) {
   const float hw = l.w / 2, hh = l.h / 2;
   switch (l.shape) {
-    case Shape::Rect: return roundBoxDistance(p, hw, hh, 0);
-    case Shape::RoundRect: return roundBoxDistance(p, hw, hh, l.radius);
-    case Shape::Circle: return ellipseDistance(p, hw, hh);
+    case Shape::Rect:
+      return roundBoxDistance(p, hw, hh, 0);
+    case Shape::RoundRect:
+      return roundBoxDistance(p, hw, hh, l.radius);
+    case Shape::Circle:
+      return ellipseDistance(p, hw, hh);
     case Shape::Ring: {
       const float outer = ellipseDistance(p, hw, hh);
       return std::max(outer, -(outer + l.thickness));
@@ -101,8 +104,10 @@ float distanceTo(const Layer& l, Vec2 p) {
                                segmentDistance(p, at(-0.22f, -0.55f), at(0.75f, 0.6f)));
       return d - l.thickness / 2;
     }
-    case Shape::Text: return 1e9f;
-    default: return polygonDistance(l.polygon, p);
+    case Shape::Text:
+      return 1e9f;
+    default:
+      return polygonDistance(l.polygon, p);
   }
 }
 
@@ -131,12 +136,17 @@ std::vector<Vec2> unitPolygon(const Layer& l) {
         raw.push_back({16 * s * s * s, 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t)});
       }
       float lx = 1e9f, hx = -1e9f, ly = 1e9f, hy = -1e9f;
-      for (const Vec2& q : raw) lx = std::min(lx, q.x), hx = std::max(hx, q.x), ly = std::min(ly, q.y), hy = std::max(hy, q.y);
+      for (const Vec2& q : raw)
+        lx = std::min(lx, q.x), hx = std::max(hx, q.x), ly = std::min(ly, q.y), hy = std::max(hy, q.y);
       for (const Vec2& q : raw) v.push_back({(q.x - lx) / (hx - lx) * 2 - 1, (q.y - ly) / (hy - ly) * 2 - 1});
       break;
     }
-    case Shape::Triangle: v = {{-1, -1}, {1, -1}, {0, 1}}; break;
-    case Shape::Diamond: v = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}}; break;
+    case Shape::Triangle:
+      v = {{-1, -1}, {1, -1}, {0, 1}};
+      break;
+    case Shape::Diamond:
+      v = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+      break;
     case Shape::Hexagon:
       for (int i = 0; i < 6; ++i) {
         const float a = kPi / 2 + static_cast<float>(i) * kPi / 3;
@@ -153,7 +163,8 @@ std::vector<Vec2> unitPolygon(const Layer& l) {
       v = {{-1, -t}, {0.15f, -t}, {0.15f, -1}, {1, 0}, {0.15f, 1}, {0.15f, t}, {-1, t}};
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return v;
 }
@@ -168,8 +179,9 @@ bool isPolygon(Shape s) {
 void readLayer(const Json& def, const std::string& where, float density, float spriteW, float spriteH,
                std::vector<Layer>& out, std::string& error) {
   DefReader r(def, where);
-  const std::string shape = r.choice("shape", {"rect", "roundrect", "circle", "ring", "star", "heart", "triangle", "diamond",
-                                               "hexagon", "cross", "check", "arrow", "coin", "chest", "text"});
+  const std::string shape =
+      r.choice("shape", {"rect", "roundrect", "circle", "ring", "star", "heart", "triangle", "diamond", "hexagon",
+                         "cross", "check", "arrow", "coin", "chest", "text"});
   Layer l;
   float box[4] = {0, 0, spriteW, spriteH};
   r.box("rect", box);
@@ -299,21 +311,27 @@ void readLayer(const Json& def, const std::string& where, float density, float s
     return;
   }
   static const std::pair<const char*, Shape> kShapes[] = {
-      {"rect", Shape::Rect},         {"roundrect", Shape::RoundRect}, {"circle", Shape::Circle}, {"ring", Shape::Ring},
-      {"star", Shape::Star},         {"heart", Shape::Heart},         {"triangle", Shape::Triangle},
-      {"diamond", Shape::Diamond},   {"hexagon", Shape::Hexagon},     {"cross", Shape::Cross},
-      {"check", Shape::Check},       {"arrow", Shape::Arrow},         {"text", Shape::Text}};
+      {"rect", Shape::Rect},         {"roundrect", Shape::RoundRect}, {"circle", Shape::Circle},
+      {"ring", Shape::Ring},         {"star", Shape::Star},           {"heart", Shape::Heart},
+      {"triangle", Shape::Triangle}, {"diamond", Shape::Diamond},     {"hexagon", Shape::Hexagon},
+      {"cross", Shape::Cross},       {"check", Shape::Check},         {"arrow", Shape::Arrow},
+      {"text", Shape::Text}};
   for (const auto& [n, s] : kShapes)
     if (shape == n) l.shape = s;
   switch (l.shape) {
-    case Shape::Ring: l.thickness = thicknessUnits >= 0 ? thicknessUnits * density : minSide * 0.15f; break;
-    case Shape::Check: l.thickness = thicknessUnits >= 0 ? thicknessUnits * density : minSide * 0.2f; break;
+    case Shape::Ring:
+      l.thickness = thicknessUnits >= 0 ? thicknessUnits * density : minSide * 0.15f;
+      break;
+    case Shape::Check:
+      l.thickness = thicknessUnits >= 0 ? thicknessUnits * density : minSide * 0.2f;
+      break;
     case Shape::Cross:
     case Shape::Arrow:
       // A fraction of the half-size: 0.3 makes arms 30 % as wide as the sprite.
       l.thickness = thicknessUnits >= 0 ? std::clamp(thicknessUnits * density / (minSide / 2), 0.05f, 1.f) : 0.32f;
       break;
-    default: break;
+    default:
+      break;
   }
   push(std::move(l));
 }
@@ -332,14 +350,18 @@ void paintLayer(PaintBuffer& buf, const Layer& l, const TextPainter& text) {
     return Vec2{dx * cr - dy * sr, dx * sr + dy * cr};
   };
   // Only the pixels the layer (and its shadow) can reach are visited.
-  const float reach = std::max(l.w, l.h) * (l.rotation != 0 ? 0.75f : 0.5f) + 2 +
-                      (l.shadow ? l.shadowBlur + std::max(std::fabs(l.shadowOffset.x), std::fabs(l.shadowOffset.y)) : 0);
-  const int x0 = std::max(0, static_cast<int>(std::floor(cx - reach))), x1 = std::min(buf.width(), static_cast<int>(std::ceil(cx + reach)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(cy - reach))), y1 = std::min(buf.height(), static_cast<int>(std::ceil(cy + reach)));
+  const float reach =
+      std::max(l.w, l.h) * (l.rotation != 0 ? 0.75f : 0.5f) + 2 +
+      (l.shadow ? l.shadowBlur + std::max(std::fabs(l.shadowOffset.x), std::fabs(l.shadowOffset.y)) : 0);
+  const int x0 = std::max(0, static_cast<int>(std::floor(cx - reach))),
+            x1 = std::min(buf.width(), static_cast<int>(std::ceil(cx + reach)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(cy - reach))),
+            y1 = std::min(buf.height(), static_cast<int>(std::ceil(cy + reach)));
   if (l.shadow) {
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) {
-        const Vec2 p = local(static_cast<float>(x) + 0.5f - l.shadowOffset.x, static_cast<float>(y) + 0.5f - l.shadowOffset.y);
+        const Vec2 p =
+            local(static_cast<float>(x) + 0.5f - l.shadowOffset.x, static_cast<float>(y) + 0.5f - l.shadowOffset.y);
         const float d = distanceTo(l, p);
         const float c = std::clamp(0.5f - d / l.shadowBlur, 0.f, 1.f);
         if (c > 0) buf.blend(x, y, l.shadowColor, c * c * (3 - 2 * c));
@@ -392,7 +414,8 @@ PixelImage PaintBuffer::toImage() const {
   auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) {
-      const float* p = &px_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
+      const float* p =
+          &px_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
       std::uint8_t* o = im.at(x, height_ - 1 - y);
       const float a = p[3];
       // Fully transparent pixels keep the colour of the shape so linear
@@ -406,12 +429,35 @@ PixelImage PaintBuffer::toImage() const {
   return im;
 }
 
+void spriteInsets(const Json& def, const std::string& name, float out[4], std::string& error) {
+  static const Json kEmpty = Json::object();
+  const Json& d = def.is_object() ? def : kEmpty;
+  DefReader r(d, "sprite \"" + name + "\"");
+  const Vec2 size = r.pair("size", {100, 100});
+  const float w = std::max(size.x, 1.f), h = std::max(size.y, 1.f);
+  float border[4] = {0, 0, 0, 0};
+  if (d.contains("border")) {
+    const Json& b = d["border"];
+    if (b.is_number()) {
+      border[0] = border[1] = border[2] = border[3] = b.get<float>();
+    } else if (!b.is_array() || b.size() != 4 || !r.box("border", border)) {
+      if (error.empty()) error = "sprite \"" + name + "\", border: expected a number or [left, bottom, right, top]";
+    }
+  } else if (d.value("shape", "") == "roundrect") {
+    const float rad =
+        d.contains("radius") && d["radius"].is_number() ? d["radius"].get<float>() : 0.2f * std::min(w, h);
+    border[0] = border[1] = border[2] = border[3] = std::min(rad + 2, std::min(w, h) / 2);
+  }
+  for (int i = 0; i < 4; ++i) out[i] = std::clamp(border[i], 0.f, (i % 2 == 0 ? w : h) / 2);
+}
+
 SpriteRaster rasterizeSprite(const Json& def, const std::string& name, float density, const TextPainter& text,
                              std::string& error) {
   const std::string where = "sprite \"" + name + "\"";
   SpriteRaster out;
   if (!def.is_object()) {
-    error = where + ": expected an object such as {\"shape\": \"roundrect\", \"color\": \"#ef8354\", \"size\": [200, 80]}";
+    error =
+        where + ": expected an object such as {\"shape\": \"roundrect\", \"color\": \"#ef8354\", \"size\": [200, 80]}";
   }
   static const Json kEmpty = Json::object();
   const Json& d = def.is_object() ? def : kEmpty;
@@ -437,19 +483,7 @@ SpriteRaster rasterizeSprite(const Json& def, const std::string& name, float den
   }
   if (!r.ok() && error.empty()) error = r.error();
 
-  float border[4] = {0, 0, 0, 0};
-  if (d.contains("border")) {
-    const Json& b = d["border"];
-    if (b.is_number()) {
-      border[0] = border[1] = border[2] = border[3] = b.get<float>();
-    } else if (!b.is_array() || b.size() != 4 || !r.box("border", border)) {
-      if (error.empty()) error = where + ", border: expected a number or [left, bottom, right, top]";
-    }
-  } else if (d.value("shape", "") == "roundrect") {
-    const float rad = d.contains("radius") && d["radius"].is_number() ? d["radius"].get<float>() : 0.2f * std::min(w, h);
-    border[0] = border[1] = border[2] = border[3] = std::min(rad + 2, std::min(w, h) / 2);
-  }
-  for (int i = 0; i < 4; ++i) out.border[i] = std::clamp(border[i], 0.f, (i % 2 == 0 ? w : h) / 2);
+  spriteInsets(d, name, out.border, error);
 
   PaintBuffer buf(pw, ph);
   for (const Layer& l : layers) paintLayer(buf, l, text);

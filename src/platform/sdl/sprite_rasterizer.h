@@ -3,9 +3,8 @@
 // pixels: each layer is a shape given as a signed distance, so edges,
 // outlines, soft shadows and gradients come out smooth at any density.
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/math.h"
 #include "platform/sdl/pixel_image.h"
@@ -15,7 +14,8 @@ namespace platform {
 // Premultiplied RGBA floats, y up (row 0 is the bottom), in pixels.
 class PaintBuffer {
  public:
-  PaintBuffer(int width, int height) : width_(width), height_(height), px_(static_cast<std::size_t>(width * height) * 4, 0.f) {}
+  PaintBuffer(int width, int height)
+      : width_(width), height_(height), px_(static_cast<std::size_t>(width * height) * 4, 0.f) {}
   int width() const { return width_; }
   int height() const { return height_; }
   // Lays `color` (straight alpha) over the pixel with the given coverage in [0, 1].
@@ -43,7 +43,11 @@ struct SpriteRaster {
 
 // Rasterises `def` at `density` pixels per interface unit. A bad field keeps
 // its default and sets `error` (the first problem); the picture is still made.
-SpriteRaster rasterizeSprite(const nlohmann::json& def, const std::string& name, float density,
-                             const TextPainter& text, std::string& error);
+SpriteRaster rasterizeSprite(const nlohmann::json& def, const std::string& name, float density, const TextPainter& text,
+                             std::string& error);
+
+// Only the nine-slice insets of `def` (what rasterizeSprite puts in `border`),
+// without painting anything.
+void spriteInsets(const nlohmann::json& def, const std::string& name, float out[4], std::string& error);
 
 }  // namespace platform

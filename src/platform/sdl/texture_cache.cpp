@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "engine/assets.h"
 #include "platform/sdl/text_renderer.h"
@@ -35,7 +38,8 @@ SDL_Texture* TextureCache::upload(const PixelImage& im, bool sharp) {
 }
 
 void TextureCache::paintText(PaintBuffer& buf, const TextRequest& req) {
-  SDL_Surface* s = text_.renderSurface(req.text, std::max(4, static_cast<int>(std::lround(req.pixelHeight * 0.8f))), req.bold);
+  SDL_Surface* s =
+      text_.renderSurface(req.text, std::max(4, static_cast<int>(std::lround(req.pixelHeight * 0.8f))), req.bold);
   if (!s) return;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(s);
@@ -46,31 +50,89 @@ void TextureCache::paintText(PaintBuffer& buf, const TextRequest& req) {
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y) {
     const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
-    for (int x = 0; x < rgba->w; ++x) buf.blend(x0 + x, yTop - y, req.color, static_cast<float>(row[x * 4 + 3]) / 255.f);
+    for (int x = 0; x < rgba->w; ++x)
+      buf.blend(x0 + x, yTop - y, req.color, static_cast<float>(row[x * 4 + 3]) / 255.f);
   }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
 }
 
-TextureCache::SpriteEntry& TextureCache::spriteEntry(const engine::Sprite& sprite) {
-  SpriteEntry& e = sprites_[&sprite];
-  if (e.texture && e.density >= density_) return e;
-  std::string error;
-  const SpriteRaster r = rasterizeSprite(sprite.def(), sprite.name(), density_,
-                                         [this](PaintBuffer& b, const TextRequest& q) { paintText(b, q); }, error);
+bool TextureCache::stale(const SpriteEntry& e) const { return !e.texture || e.density < density_; }
+
+void TextureCache::store(SpriteEntry& e, const SpriteRaster& r, const std::string& error) {
   if (!error.empty() && report_ && e.density == 0) report_("assets: " + error);
   if (e.texture) SDL_DestroyTexture(e.texture);
   e.texture = upload(r.image);
   e.density = density_;
+  e.bordered = true;
   std::copy(std::begin(r.border), std::end(r.border), e.border);
+}
+
+TextureCache::SpriteEntry& TextureCache::spriteEntry(const engine::Sprite& sprite) {
+  SpriteEntry& e = sprites_[&sprite];
+  if (!stale(e)) return e;
+  std::string error;
+  const SpriteRaster r = rasterizeSprite(
+      sprite.def(), sprite.name(), density_, [this](PaintBuffer& b, const TextRequest& q) { paintText(b, q); }, error);
+  store(e, r, error);
   return e;
 }
 
 SDL_Texture* TextureCache::sprite(const engine::Sprite& sprite) { return spriteEntry(sprite).texture; }
 
 void TextureCache::spriteBorder(const engine::Sprite& sprite, float out[4]) {
-  const SpriteEntry& e = spriteEntry(sprite);
+  // The insets come from the definition alone, so laying out a frame paints
+  // nothing; prepare() paints what the frame then draws.
+  SpriteEntry& e = sprites_[&sprite];
+  if (!e.bordered) {
+    std::string ignored;  // reported when the sprite is painted
+    spriteInsets(sprite.def(), sprite.name(), e.border, ignored);
+    e.bordered = true;
+  }
   std::copy(std::begin(e.border), std::end(e.border), out);
+}
+
+void TextureCache::prepare(const std::vector<const engine::Sprite*>& wanted) {
+  std::vector<const engine::Sprite*> todo;
+  for (const engine::Sprite* s : wanted)
+    if (s && stale(sprites_[s]) && std::find(todo.begin(), todo.end(), s) == todo.end()) todo.push_back(s);
+  if (todo.size() < 2) return;  // one is painted where it is drawn
+  // Painting is plain arithmetic on each sprite's own buffer, so sprites are
+  // painted side by side; text goes through the font library, which is not
+  // safe to share, so a sprite that writes text is painted again afterwards
+  // on this thread.
+  struct Job {
+    SpriteRaster raster;
+    std::string error;
+    bool wroteText = false;
+  };
+  std::vector<Job> jobs(todo.size());
+  std::atomic<std::size_t> next{0};
+  const float density = density_;
+  auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < todo.size();) {
+      Job& job = jobs[i];
+      job.raster = rasterizeSprite(
+          todo[i]->def(), todo[i]->name(), density, [&job](PaintBuffer&, const TextRequest&) { job.wroteText = true; },
+          job.error);
+    }
+  };
+  const std::size_t helpers =
+      std::min<std::size_t>(todo.size() - 1, std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  for (std::size_t i = 0; i < todo.size(); ++i) {
+    Job& job = jobs[i];
+    if (job.wroteText) {
+      job.error.clear();
+      job.raster = rasterizeSprite(
+          todo[i]->def(), todo[i]->name(), density_, [this](PaintBuffer& b, const TextRequest& q) { paintText(b, q); },
+          job.error);
+    }
+    store(sprites_[todo[i]], job.raster, job.error);
+  }
 }
 
 TextureCache::TextureEntry& TextureCache::textureEntry(const engine::Texture& texture) {

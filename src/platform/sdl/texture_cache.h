@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/math.h"
 #include "platform/sdl/sprite_rasterizer.h"
@@ -31,7 +32,11 @@ class TextureCache {
   // Output pixels per interface unit; sprites are sharp at this scale.
   void setDensity(float pixelsPerUnit);
   SDL_Texture* sprite(const engine::Sprite& sprite);
+  // Nine-slice insets; read from the definition, nothing is painted.
   void spriteBorder(const engine::Sprite& sprite, float out[4]);
+  // Paints, side by side on several threads, the sprites a frame is about to
+  // draw that are not made yet at this density (a new scene's first frame).
+  void prepare(const std::vector<const engine::Sprite*>& sprites);
   SDL_Texture* texture(const engine::Texture& texture);
   engine::Vec2 textureRepeat(const engine::Texture& texture);
   void setReporter(std::function<void(const std::string&)> report) { report_ = std::move(report); }
@@ -40,6 +45,7 @@ class TextureCache {
   struct SpriteEntry {
     SDL_Texture* texture = nullptr;
     float density = 0;
+    bool bordered = false;  // `border` is known
     float border[4] = {0, 0, 0, 0};
   };
   struct TextureEntry {
@@ -47,6 +53,8 @@ class TextureCache {
     engine::Vec2 repeat{1, 1};
   };
   SpriteEntry& spriteEntry(const engine::Sprite& sprite);
+  bool stale(const SpriteEntry& e) const;
+  void store(SpriteEntry& e, const SpriteRaster& raster, const std::string& error);
   TextureEntry& textureEntry(const engine::Texture& texture);
   SDL_Texture* upload(const PixelImage& image, bool sharp = false);
   void paintText(PaintBuffer& buffer, const TextRequest& request);

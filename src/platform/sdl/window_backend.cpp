@@ -287,6 +287,10 @@ void WindowBackend::drawInterface(engine::Engine& engine, const Viewport& vp) {
   uiView_.build(
       engine.world(), events, vp, [this](const engine::Sprite& s, float out[4]) { textures_->spriteBorder(s, out); },
       uiCommands_);
+  preparing_.clear();
+  for (const UiCommand& cmd : uiCommands_)
+    if (cmd.sprite) preparing_.push_back(cmd.sprite);
+  textures_->prepare(preparing_);
   for (const UiCommand& cmd : uiCommands_) {
     if (cmd.kind == UiCommand::Kind::Text) {
       drawText(cmd, vp);

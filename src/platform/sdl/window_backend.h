@@ -77,6 +77,7 @@ class WindowBackend : public engine::Backend {
   UiView uiView_;
   WorldFrame worldFrame_;
   std::vector<UiCommand> uiCommands_;
+  std::vector<const engine::Sprite*> preparing_;  // the sprites of this frame's interface
   std::vector<SDL_Vertex> vertices_;
   std::size_t lastTriangles_ = 0;
   engine::Engine* engine_ = nullptr;  // the engine last drawn, for screenshots and log lines
