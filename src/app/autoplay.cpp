@@ -388,10 +388,11 @@ void Autoplay::atExit() {
   if (!settings_.print || done_.empty()) return;
   long won = 0, coins = 0;
   for (const Attempt &a : done_) won += a.won, coins += a.coins;
-  std::fprintf(stderr,
-               "autoplay: %zu attempts, %ld levels won, %ld coins earned "
-               "(store \"Coins\" %d), %.1f s of game time\n",
-               done_.size(), won, coins, GameManager::TotalCoins(), now());
+  const auto plural = [](long n, const char *one, const char *many) { return n == 1 ? one : many; };
+  const long attempts = static_cast<long>(done_.size());
+  std::fprintf(stderr, "autoplay: %ld %s, %ld %s won, %ld coins earned (store \"Coins\" %d), %.1f s of game time\n",
+               attempts, plural(attempts, "attempt", "attempts"), won, plural(won, "level", "levels"), coins,
+               GameManager::TotalCoins(), now());
 }
 
 }  // namespace app

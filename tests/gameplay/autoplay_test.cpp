@@ -200,7 +200,7 @@ TEST(AutoplayTest, FiveAttemptsFromAFreshStoreWinTheFirstLevelsAndCountTheCoins)
   ASSERT_TRUE(std::regex_search(
       r.err, summary,
       std::regex(
-          R"(autoplay: 5 attempts, (\d+) levels won, (-?\d+) coins earned \(store "Coins" (-?\d+)\), [0-9.]+ s of game time)")))
+          R"(autoplay: 5 attempts, (\d+) levels? won, (-?\d+) coins earned \(store "Coins" (-?\d+)\), [0-9.]+ s of game time)")))
       << r.err;
   EXPECT_EQ(std::stoul(summary[1]), levelsWon.size());
   EXPECT_EQ(std::stol(summary[2]), coinsOfAttempts);
