@@ -16,13 +16,11 @@ namespace app {
 namespace {
 
 // The hammer needs about this long to clear the belt once the finger lifts
-// (the swing fades out in 0.08 s at speed 1); hazards are judged that much
-// early.
+// (the swing fades out in 0.08 s at speed 1); hazards are judged that much early.
 constexpr float kLiftSeconds = 0.12f;
 // Room kept between a hazard and the hammer's edge, in world units.
 constexpr float kMargin = 0.3f;
-// After play stops without a flow to decide the level, give up this long after
-// the box.
+// After play stops without a flow to decide the level, give up this long after the box.
 constexpr double kUndecidedSeconds = 10;
 // A counted run of attempts ends even when a level never does.
 constexpr double kLongestAttemptSeconds = 1800;
@@ -55,15 +53,14 @@ double lookSeconds(Screen screen, double menuSeconds) {
 
 std::string Attempt::line() const {
   char buf[256];
-  std::snprintf(buf, sizeof buf,
-                "autoplay: level %d %s%s, score %d/%d, items %ld, %.1f s, %+ld "
-                "coins (smashes %ld, coin pots %ld, stuns %ld)",
-                level, won ? "won " : "lost: ", how.c_str(), score, target, items, seconds, coins, smashes, coinPots,
-                stuns);
+  std::snprintf(
+      buf, sizeof buf,
+      "autoplay: level %d %s%s, score %d/%d, items %ld, %.1f s, %+ld coins (smashes %ld, coin pots %ld, stuns %ld)",
+      level, won ? "won " : "lost: ", how.c_str(), score, target, items, seconds, coins, smashes, coinPots, stuns);
   return buf;
 }
 
-Autoplay::Autoplay(engine::Engine &engine, BeltWatch &watch, AutoplaySettings settings)
+Autoplay::Autoplay(engine::Engine& engine, BeltWatch& watch, AutoplaySettings settings)
     : engine_(engine), watch_(watch), settings_(settings), rng_(settings.seed ^ 0x9e3779b97f4a7c15ull) {}
 
 double Autoplay::now() const { return engine_.time().time; }
@@ -97,7 +94,7 @@ void Autoplay::waitForScene() {
     coinsAtReport_ = GameManager::TotalCoins();
     coinsKnown_ = true;
   }
-  GamePlayManager *g = watch_.spawner();
+  GamePlayManager* g = watch_.spawner();
   if (g && g != lastPlayed_.get() && g->object().activeInHierarchy()) {
     phase_ = Phase::Menu;
     phaseSince_ = now();
@@ -107,9 +104,7 @@ void Autoplay::waitForScene() {
   if (now() - phaseSince_ > settings_.sceneWaitSeconds) {
     if (++sceneLoadTries_ > kSceneLoadTries) {
       if (settings_.print)
-        std::fprintf(stderr,
-                     "autoplay: no play scene (\"menu\" with a "
-                     "GamePlayManager) to play; stopping\n");
+        std::fprintf(stderr, "autoplay: no play scene (\"menu\" with a GamePlayManager) to play; stopping\n");
       finished_ = true;
       return;
     }
@@ -128,10 +123,10 @@ ScreenChoice Autoplay::look() {
   return top;
 }
 
-bool Autoplay::pressWhenReady(const ScreenChoice &top) {
+bool Autoplay::pressWhenReady(const ScreenChoice& top) {
   if (!top.control) return false;
   // A control that left its screen up has done its part: a person waits then.
-  for (const auto &done : pressedHere_)
+  for (const auto& done : pressedHere_)
     if (done.get() == top.control) return false;
   if (now() - seenSince_ < lookSeconds(top.screen, settings_.menuSeconds)) return false;
   if (now() - lastPress_ < kBetweenPresses) return false;
@@ -140,12 +135,10 @@ bool Autoplay::pressWhenReady(const ScreenChoice &top) {
   return top.control->click();
 }
 
-bool Autoplay::stuck(const ScreenChoice &top) {
+bool Autoplay::stuck(const ScreenChoice& top) {
   if (now() - lastPress_ < kStuckSeconds) return false;
   if (settings_.print)
-    std::fprintf(stderr,
-                 "autoplay: nothing to press on the %s for %.0f s; reloading "
-                 "the play scene\n",
+    std::fprintf(stderr, "autoplay: nothing to press on the %s for %.0f s; reloading the play scene\n",
                  std::string(screenName(top.screen)).c_str(), kStuckSeconds);
   lastPress_ = now();
   engine_.loadScene("menu");
@@ -153,7 +146,7 @@ bool Autoplay::stuck(const ScreenChoice &top) {
 }
 
 void Autoplay::atMenu() {
-  GamePlayManager *g = watch_.spawner();
+  GamePlayManager* g = watch_.spawner();
   if (!g) {
     phase_ = Phase::WaitScene;
     phaseSince_ = now();
@@ -173,19 +166,17 @@ void Autoplay::atMenu() {
   if (stuck(top)) phase_ = Phase::WaitScene;
 }
 
-void Autoplay::startWithoutFlow(GamePlayManager &g) {
+void Autoplay::startWithoutFlow(GamePlayManager& g) {
   // No flow to press: start the level the way its Start button will.
   if (!reportedNoFlow_ && settings_.print)
-    std::fprintf(stderr,
-                 "autoplay: no game flow in the play scene; starting "
-                 "the level directly\n");
+    std::fprintf(stderr, "autoplay: no game flow in the play scene; starting the level directly\n");
   reportedNoFlow_ = true;
-  if (SoundManager *s = SoundManager::instance.get()) {
+  if (SoundManager* s = SoundManager::instance.get()) {
     s->StopMusic();
     s->PlayMusic(g.IngameMusic, 1.0f);
   }
-  engine_.world().forEachObject([](engine::SceneObject &o) {
-    if (auto *belt = o.getComponent<BeltAnim>()) belt->setEnabled(true);
+  engine_.world().forEachObject([](engine::SceneObject& o) {
+    if (auto* belt = o.getComponent<BeltAnim>()) belt->setEnabled(true);
     return true;
   });
   g.gamestarted = true;
@@ -194,7 +185,7 @@ void Autoplay::startWithoutFlow(GamePlayManager &g) {
 }
 
 void Autoplay::beginAttempt() {
-  GamePlayManager *g = watch_.spawner();
+  GamePlayManager* g = watch_.spawner();
   playing_.reset(g);
   current_ = {};
   current_.level = GameManager::CurrentLevel() + 1;
@@ -210,7 +201,7 @@ void Autoplay::beginAttempt() {
   plans_.clear();
   planned_ = false;
   smasher_.reset();
-  engine_.world().forEachObject([&](engine::SceneObject &o) {
+  engine_.world().forEachObject([&](engine::SceneObject& o) {
     if (o.activeInHierarchy() && o.compareTag("Smasher")) {
       smasher_.reset(&o);
       return false;
@@ -219,8 +210,8 @@ void Autoplay::beginAttempt() {
   });
   // How wide the hammer strikes, as seen on screen.
   smasherHalfWidth_ = 0.7f;
-  if (const engine::SceneObject *smasher = smasher_.get())
-    if (const auto *box = smasher->getComponent<engine::BoxCollider>())
+  if (const engine::SceneObject* smasher = smasher_.get())
+    if (const auto* box = smasher->getComponent<engine::BoxCollider>())
       smasherHalfWidth_ = std::fabs(box->size.x * smasher->transform().lossyScale().x) * 0.5f;
   phase_ = Phase::Playing;
 }
@@ -235,20 +226,20 @@ bool Autoplay::overlooks(std::size_t index) {
 }
 
 bool Autoplay::dangerAhead(double lookAhead) {
-  const auto &items = watch_.items();
+  const auto& items = watch_.items();
   if (judged_.size() < items.size()) judged_.resize(items.size(), 0);
   // A copy that comes out again is a new hazard to notice.
   for (std::size_t i : seenHazards_)
     if (!items[i].out) judged_[i] = 0;
   seenHazards_ = watch_.hazardsOut();
   if (seenHazards_.empty()) return false;
-  const engine::SceneObject *smasher = smasher_.get();
+  const engine::SceneObject* smasher = smasher_.get();
   if (!smasher) return false;
   const float sx = smasher->transform().position().x;
   const float halfWidth = smasherHalfWidth_;
   bool danger = false;
   for (std::size_t i : seenHazards_) {
-    const BeltWatch::Item &it = items[i];
+    const BeltWatch::Item& it = items[i];
     if (overlooks(i)) continue;
     const float x = it.object->transform().position().x;
     float v = it.body ? -it.body->velocity().x : 0.f;
@@ -262,14 +253,13 @@ bool Autoplay::dangerAhead(double lookAhead) {
 }
 
 void Autoplay::play() {
-  GamePlayManager *g = playing_.get();
+  GamePlayManager* g = playing_.get();
   if (!g || !g->gamestarted) {
     endAttempt();
     return;
   }
   if (settings_.attempts > 0 && now() - startedAt_ > kLongestAttemptSeconds) {
-    // An endless level (a budget no stream reaches): report it rather than play
-    // forever.
+    // An endless level (a budget no stream reaches): report it rather than play forever.
     current_.how = "still running after " + std::to_string(static_cast<int>(kLongestAttemptSeconds)) + " s";
     endAttempt();
     return;
@@ -296,9 +286,9 @@ void Autoplay::play() {
 }
 
 void Autoplay::endAttempt() {
-  GamePlayManager *g = playing_.get();
-  const UIManager *u = UIManager::Instance.get();
-  const BeltWatch::Totals &t = watch_.totals();
+  GamePlayManager* g = playing_.get();
+  const UIManager* u = UIManager::Instance.get();
+  const BeltWatch::Totals& t = watch_.totals();
   current_.score = u ? u->Score : 0;
   current_.items = t.spawns - atStart_.spawns;
   current_.smashes = t.smashes - atStart_.smashes;
@@ -316,7 +306,7 @@ void Autoplay::endAttempt() {
       current_.how = "undecided, the scene has no UIManager";
     } else if (current_.score >= current_.target) {
       current_.won = true;
-      const engine::SceneObject *crate = g->Crate.get();
+      const engine::SceneObject* crate = g->Crate.get();
       current_.how = crate && crate->activeInHierarchy() ? "with the crate broken" : "at the checker box";
     } else {
       current_.how = "short of the target at the checker box";
@@ -376,19 +366,19 @@ void Autoplay::atExit() {
     if (phase_ == Phase::After) {
       report();
     } else if (phase_ == Phase::Playing && settings_.print) {
-      const BeltWatch::Totals &t = watch_.totals();
-      const UIManager *u = UIManager::Instance.get();
+      const BeltWatch::Totals& t = watch_.totals();
+      const UIManager* u = UIManager::Instance.get();
       std::fprintf(stderr,
-                   "autoplay: level %d unfinished when the run ended, score %d/%d, "
-                   "items %ld, %.1f s (smashes %ld, coin pots %ld, stuns %ld)\n",
+                   "autoplay: level %d unfinished when the run ended, score %d/%d, items %ld, %.1f s (smashes %ld, "
+                   "coin pots %ld, stuns %ld)\n",
                    current_.level, u ? u->Score : 0, current_.target, t.spawns - atStart_.spawns, now() - startedAt_,
                    t.smashes - atStart_.smashes, t.coinPots - atStart_.coinPots, current_.stuns);
     }
   }
   if (!settings_.print || done_.empty()) return;
   long won = 0, coins = 0;
-  for (const Attempt &a : done_) won += a.won, coins += a.coins;
-  const auto plural = [](long n, const char *one, const char *many) { return n == 1 ? one : many; };
+  for (const Attempt& a : done_) won += a.won, coins += a.coins;
+  const auto plural = [](long n, const char* one, const char* many) { return n == 1 ? one : many; };
   const long attempts = static_cast<long>(done_.size());
   std::fprintf(stderr, "autoplay: %ld %s, %ld %s won, %ld coins earned (store \"Coins\" %d), %.1f s of game time\n",
                attempts, plural(attempts, "attempt", "attempts"), won, plural(won, "level", "levels"), coins,

@@ -66,14 +66,14 @@ struct Attempt {
 
 class Autoplay {
  public:
-  Autoplay(engine::Engine &engine, BeltWatch &watch, AutoplaySettings settings);
+  Autoplay(engine::Engine& engine, BeltWatch& watch, AutoplaySettings settings);
 
   // Once after every frame, after the watch has observed it.
   void afterFrame();
   bool finished() const { return finished_; }
   // Reports an attempt the end of the run cut short, and prints the summary.
   void atExit();
-  const std::vector<Attempt> &attempts() const { return done_; }
+  const std::vector<Attempt>& attempts() const { return done_; }
 
  private:
   enum class Phase { WaitScene, Menu, Playing, After };
@@ -85,10 +85,10 @@ class Autoplay {
   double now() const;
   void waitForScene();
   void atMenu();
-  void startWithoutFlow(GamePlayManager &spawner);
+  void startWithoutFlow(GamePlayManager& spawner);
   ScreenChoice look();
-  bool pressWhenReady(const ScreenChoice &top);
-  bool stuck(const ScreenChoice &top);
+  bool pressWhenReady(const ScreenChoice& top);
+  bool stuck(const ScreenChoice& top);
   void beginAttempt();
   void play();
   void endAttempt();
@@ -98,8 +98,8 @@ class Autoplay {
   void setPointer(bool held);
   bool overlooks(std::size_t item);
 
-  engine::Engine &engine_;
-  BeltWatch &watch_;
+  engine::Engine& engine_;
+  BeltWatch& watch_;
   AutoplaySettings settings_;
   std::mt19937_64 rng_;
   Phase phase_ = Phase::WaitScene;

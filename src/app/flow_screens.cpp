@@ -16,47 +16,47 @@ namespace {
 using engine::Button;
 using engine::SceneObject;
 
-bool shows(const SceneObject *page) { return page && page->activeInHierarchy(); }
+bool shows(const SceneObject* page) { return page && page->activeInHierarchy(); }
 
-Button *pressable(SceneObject &o) {
-  Button *b = o.getComponent<Button>();
+Button* pressable(SceneObject& o) {
+  Button* b = o.getComponent<Button>();
   return b && b->isEnabled() && b->IsInteractable() ? b : nullptr;
 }
 
 // The first pressable button at or under `page` in hierarchy order that
 // `wanted` accepts.
-Button *firstControl(SceneObject *page, const std::function<bool(const SceneObject &)> &wanted) {
+Button* firstControl(SceneObject* page, const std::function<bool(const SceneObject&)>& wanted) {
   if (!shows(page)) return nullptr;
-  if (Button *b = pressable(*page); b && wanted(*page)) return b;
-  for (engine::Transform *child : page->transform().children())
-    if (Button *b = firstControl(&child->object(), wanted)) return b;
+  if (Button* b = pressable(*page); b && wanted(*page)) return b;
+  for (engine::Transform* child : page->transform().children())
+    if (Button* b = firstControl(&child->object(), wanted)) return b;
   return nullptr;
 }
 
-Button *anyControl(SceneObject *page) {
-  return firstControl(page, [](const SceneObject &) { return true; });
+Button* anyControl(SceneObject* page) {
+  return firstControl(page, [](const SceneObject&) { return true; });
 }
 
-Button *namedControl(SceneObject *page, const std::string &name) {
-  return firstControl(page, [&](const SceneObject &o) { return o.name() == name; });
+Button* namedControl(SceneObject* page, const std::string& name) {
+  return firstControl(page, [&](const SceneObject& o) { return o.name() == name; });
 }
 
-Button *controlOf(SceneObject *object) { return shows(object) ? pressable(*object) : nullptr; }
+Button* controlOf(SceneObject* object) { return shows(object) ? pressable(*object) : nullptr; }
 
-ScreenChoice cardGame(SceneObject *panel) {
+ScreenChoice cardGame(SceneObject* panel) {
   // A person who does not play the bonus waits for the time-up popup.
-  if (Countdown *clock = panel->getComponent<Countdown>()) {
-    if (Button *claim = controlOf(clock->ClimButton.get())) return {Screen::CardGame, claim};
+  if (Countdown* clock = panel->getComponent<Countdown>()) {
+    if (Button* claim = controlOf(clock->ClimButton.get())) return {Screen::CardGame, claim};
     return {Screen::CardGame, anyControl(clock->Popup.get())};
   }
   return {Screen::CardGame, nullptr};
 }
 
-ScreenChoice bronze(SceneObject *page) {
-  const CheckClaimButton *rewards = CheckClaimButton::Instance.get();
-  SceneObject *claim = rewards ? rewards->ClaimButton.get() : nullptr;
+ScreenChoice bronze(SceneObject* page) {
+  const CheckClaimButton* rewards = CheckClaimButton::Instance.get();
+  SceneObject* claim = rewards ? rewards->ClaimButton.get() : nullptr;
   if (shows(claim)) return {Screen::Bronze, controlOf(claim)};
-  return {Screen::Bronze, firstControl(page, [&](const SceneObject &o) { return &o != claim; })};
+  return {Screen::Bronze, firstControl(page, [&](const SceneObject& o) { return &o != claim; })};
 }
 
 }  // namespace
@@ -87,20 +87,16 @@ std::string_view screenName(Screen screen) {
   return "?";
 }
 
-bool leavesScene(Screen screen) {
-  return screen == Screen::CardGame || screen == Screen::GameOver || screen == Screen::Completion;
-}
-
 ScreenChoice topScreen() {
-  UIManager *ui = UIManager::Instance.get();
+  UIManager* ui = UIManager::Instance.get();
   if (!ui) return {};
   if (shows(ui->Terms.get())) return {Screen::Terms, anyControl(ui->Terms.get())};
   if (shows(ui->UnlockedPopupPage.get())) return {Screen::Unlock, anyControl(ui->UnlockedPopupPage.get())};
   if (shows(ui->CharacterPopup.get()))
     return {Screen::Character,
-            firstControl(ui->CharacterPopup.get(), [](const SceneObject &o) { return o.name() != "Bolo"; })};
-  if (const GamePlayManager *g = GamePlayManager::Instance.get())
-    if (SceneObject *cards = g->FlipCardGame.get(); shows(cards)) return cardGame(cards);
+            firstControl(ui->CharacterPopup.get(), [](const SceneObject& o) { return o.name() != "Bolo"; })};
+  if (const GamePlayManager* g = GamePlayManager::Instance.get())
+    if (SceneObject* cards = g->FlipCardGame.get(); shows(cards)) return cardGame(cards);
   if (shows(ui->PuzzleGame.get())) return bronze(ui->PuzzleGame.get());
   if (shows(ui->PreLevelFail.get())) return {Screen::ContinueOffer, controlOf(ui->NothanksBtn.get())};
   if (shows(ui->LevelFailPage.get())) return {Screen::GameOver, namedControl(ui->LevelFailPage.get(), "Retry")};

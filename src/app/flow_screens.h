@@ -30,14 +30,11 @@ std::string_view screenName(Screen screen);
 
 struct ScreenChoice {
   Screen screen = Screen::None;
-  engine::Button *control = nullptr;  // null while the screen offers nothing yet
+  engine::Button* control = nullptr;  // null while the screen offers nothing yet
 };
 
 // The top screen of the play scene's flow and its control. Without a flow
 // (no UIManager) the screen is None.
 ScreenChoice topScreen();
-
-// Whether pressing the screen's control leaves the play scene (a reload).
-bool leavesScene(Screen screen);
 
 }  // namespace app

@@ -34,7 +34,7 @@ struct Shown {
 };
 
 std::vector<app::Attempt> play(unsigned long long seed, int level, int attempts, float slipChance,
-                               std::string *error = nullptr, Shown *shown = nullptr) {
+                               std::string* error = nullptr, Shown* shown = nullptr) {
   FullGame game(seed);
   if (!game.loadPlayScene()) {
     if (error) *error = game.error;
@@ -59,7 +59,7 @@ std::vector<app::Attempt> play(unsigned long long seed, int level, int attempts,
       shown->screens.push_back(top);
       shown->since.push_back(game.engine.time().time);
     }
-    const engine::Scene *scene = game.engine.activeScene();
+    const engine::Scene* scene = game.engine.activeScene();
     if (scene && (shown->scenes.empty() || shown->scenes.back() != scene->name)) shown->scenes.push_back(scene->name);
   }
   return bot.attempts();
@@ -101,7 +101,7 @@ TEST(AutoplayTest, APlayerWhoOverlooksEveryHazardIsStunnedAndFails) {
 // the next attempt.
 TEST(AutoplayTest, GoesOnThroughTheFlowsOwnControls) {
   using S = app::Screen;
-  const auto firstFive = [](const Shown &s) {
+  const auto firstFive = [](const Shown& s) {
     return std::vector<S>(s.screens.begin(), s.screens.begin() + std::min<std::size_t>(5, s.screens.size()));
   };
   Shown won;
@@ -146,7 +146,7 @@ TEST(AutoplayTest, ASeedRepeatsExactly) {
 TEST(AutoplayTest, TheBinaryPrintsAttemptsAndStatistics) {
   const auto tmp = std::filesystem::temp_directory_path() / ("smashbelt-autoplay-" + std::to_string(::getpid()));
   std::filesystem::create_directories(tmp);
-  auto run = [&](const std::string &name) {
+  auto run = [&](const std::string& name) {
     return testing_support::runBinary({"--headless", "--autoplay", "--levels", "2", "--seed", "7", "--stats",
                                        "--content", testing_support::fullPlayContent(), "--prefs",
                                        (tmp / (name + ".db")).string()});
@@ -154,7 +154,7 @@ TEST(AutoplayTest, TheBinaryPrintsAttemptsAndStatistics) {
   const auto a = run("a");
   const auto b = run("b");
   ASSERT_EQ(a.status, 0) << a.err;
-  auto lines = [](const std::string &err) {
+  auto lines = [](const std::string& err) {
     std::string out;
     std::istringstream in(err);
     for (std::string l; std::getline(in, l);)
@@ -205,7 +205,7 @@ TEST(AutoplayTest, FiveAttemptsFromAFreshStoreWinTheFirstLevelsAndCountTheCoins)
   EXPECT_EQ(std::stoul(summary[1]), levelsWon.size());
   EXPECT_EQ(std::stol(summary[2]), coinsOfAttempts);
 
-  auto store = engine::Prefs::open(db, [](const std::string &) {});
+  auto store = engine::Prefs::open(db, [](const std::string&) {});
   ASSERT_TRUE(store);
   EXPECT_EQ(store->getInt("Coins"), std::stol(summary[2]));
   EXPECT_EQ(store->getInt("Coins"), std::stol(summary[3]));

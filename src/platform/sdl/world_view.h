@@ -45,7 +45,7 @@ class WorldView {
 
  private:
   // The painter's order: a depth key and the arrival index per triangle,
-  // sorted, then the triangles moved once. Kept between frames so a frame
+  // sorted, then the triangles moved once. Kept between frames so sorting
   // allocates nothing.
   mutable std::vector<std::pair<std::uint32_t, std::uint32_t>> order_, orderSpare_;
   mutable std::vector<DrawTriangle> sorted_;
