@@ -69,6 +69,53 @@ TEST(SpriteRasterizer, StylesAndLayersLandWhereAsked) {
   EXPECT_EQ(error, "");
 }
 
+// Interiors are filled a block at a time; what lies near an edge must still be
+// painted pixel by pixel, however large the sprite.
+TEST(SpriteRasterizer, LargeShapesKeepOutlinesAndShadowsAtTheirEdges) {
+  std::string error;
+  const auto o = raster({{"shape", "rect"}, {"size", {200, 200}}, {"color", "#000000"},
+                         {"outline", {{"color", "#ffffff"}, {"width", 12}}}}, error);
+  EXPECT_GT(o.image.at(10, 100)[0], 200);   // within the outline's width of the edge
+  EXPECT_LT(o.image.at(16, 100)[0], 20);    // just past it: the fill
+  EXPECT_LT(o.image.at(100, 100)[0], 20);   // the middle
+  const auto c = raster({{"shape", "circle"}, {"size", {300, 300}}, {"color", "#ff0000"}}, error, 2);
+  EXPECT_EQ(c.image.at(300, 300)[3], 255);  // centre
+  EXPECT_EQ(c.image.at(30, 30)[3], 0);      // corner of the box
+  const int edge = c.image.at(300, 1)[3];    // the top of the circle is anti-aliased, not cut
+  EXPECT_GT(edge, 0);
+  const auto s = raster({{"shape", "rect"}, {"size", {100, 100}}, {"rect", {20, 20, 60, 60}}, {"color", "#ffffff"},
+                         {"shadow", {{"color", "#000000"}, {"offset", {0, -10}}, {"blur", 4}}}}, error);
+  EXPECT_GT(s.image.at(50, 85)[3], 100);    // the shadow shows below the shape
+  EXPECT_EQ(s.image.at(50, 95)[3], 0);      // and stops short of the bottom
+  EXPECT_EQ(error, "");
+}
+
+TEST(SpriteRasterizer, OnlyAPlainFullRectangleIsUniform) {
+  struct Case {
+    const char* id;
+    Json def;
+    bool uniform;
+  };
+  const Case cases[] = {
+      {"backdrop", {{"shape", "rect"}, {"color", "#1d1f33"}, {"size", {540, 960}}}, true},
+      {"dimmer with alpha", {{"shape", "rect"}, {"color", "#000000"}, {"alpha", 0.75}, {"size", {540, 960}}}, true},
+      {"no shape given", {{"color", "#ffffff"}}, true},
+      {"rounded", {{"shape", "roundrect"}, {"size", {540, 960}}}, false},
+      {"inset", {{"shape", "rect"}, {"inset", 4}}, false},
+      {"part of the box", {{"shape", "rect"}, {"rect", {0, 0, 50, 100}}}, false},
+      {"gradient", {{"shape", "rect"}, {"gradient", {{"to", "#000000"}}}}, false},
+      {"outline", {{"shape", "rect"}, {"outline", {{"width", 2}}}}, false},
+      {"shadow", {{"shape", "rect"}, {"shadow", {{"blur", 2}}}}, false},
+      {"turned", {{"shape", "rect"}, {"rotation", 10}}, false},
+      {"soft edge", {{"shape", "rect"}, {"softness", 6}}, false},
+      {"layers", {{"layers", Json::array({{{"shape", "rect"}}})}}, false},
+      {"nine-slice", {{"shape", "rect"}, {"border", 8}}, false},
+      {"bad colour", {{"shape", "rect"}, {"color", "red"}}, false},
+      {"not an object", Json::array({1}), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::isUniform(c.def), c.uniform) << c.id;
+}
+
 TEST(SpriteRasterizer, DensityScalesPixelsButNotTheBorder) {
   std::string error;
   const auto r = raster({{"shape", "roundrect"}, {"size", {100, 50}}, {"radius", 10}}, error, 2);

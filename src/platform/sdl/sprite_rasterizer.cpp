@@ -338,6 +338,41 @@ void readLayer(const Json& def, const std::string& where, float density, float s
 
 float coverage(float d, float softness) { return std::clamp(0.5f - d / softness, 0.f, 1.f); }
 
+// Distances are 1-Lipschitz (the gradient is at most 1 long), so one sample
+// at a block's centre tells whether every pixel of the block lies further
+// than `margin` inside or outside the edge. Whole blocks are then filled or
+// skipped, and only blocks along an edge are sampled pixel by pixel.
+constexpr int kBlock = 8;
+enum class Reach { Outside, Inside, Edge };
+
+template <class Dist>
+Reach classify(const Dist& dist, int bx, int by, int bw, int bh, float margin) {
+  const float cx = static_cast<float>(bx) + static_cast<float>(bw) / 2,
+              cy = static_cast<float>(by) + static_cast<float>(bh) / 2;
+  // From the block's centre to its farthest pixel centre.
+  const float radius = 0.5f * std::sqrt(static_cast<float>((bw - 1) * (bw - 1) + (bh - 1) * (bh - 1)));
+  const float d = dist(cx, cy);
+  if (d > radius + margin) return Reach::Outside;
+  if (d < -(radius + margin)) return Reach::Inside;
+  return Reach::Edge;
+}
+
+template <class Visit>
+void forEachBlock(int x0, int y0, int x1, int y1, const Visit& visit) {
+  for (int by = y0; by < y1; by += kBlock)
+    for (int bx = x0; bx < x1; bx += kBlock) visit(bx, by, std::min(kBlock, x1 - bx), std::min(kBlock, y1 - by));
+}
+
+enum class Ramp { Down, Up, Right, Left, Radial };
+
+Ramp rampOf(const std::string& direction) {
+  if (direction == "up") return Ramp::Up;
+  if (direction == "right") return Ramp::Right;
+  if (direction == "left") return Ramp::Left;
+  if (direction == "radial") return Ramp::Radial;
+  return Ramp::Down;
+}
+
 void paintLayer(PaintBuffer& buf, const Layer& l, const TextPainter& text) {
   const float cx = l.x + l.w / 2, cy = l.y + l.h / 2;
   if (l.shape == Shape::Text) {
@@ -358,38 +393,74 @@ void paintLayer(PaintBuffer& buf, const Layer& l, const TextPainter& text) {
   const int y0 = std::max(0, static_cast<int>(std::floor(cy - reach))),
             y1 = std::min(buf.height(), static_cast<int>(std::ceil(cy + reach)));
   if (l.shadow) {
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        const Vec2 p =
-            local(static_cast<float>(x) + 0.5f - l.shadowOffset.x, static_cast<float>(y) + 0.5f - l.shadowOffset.y);
-        const float d = distanceTo(l, p);
-        const float c = std::clamp(0.5f - d / l.shadowBlur, 0.f, 1.f);
-        if (c > 0) buf.blend(x, y, l.shadowColor, c * c * (3 - 2 * c));
-      }
+    auto shadowDistance = [&](float px, float py) {
+      return distanceTo(l, local(px - l.shadowOffset.x, py - l.shadowOffset.y));
+    };
+    forEachBlock(x0, y0, x1, y1, [&](int bx, int by, int bw, int bh) {
+      const Reach at = classify(shadowDistance, bx, by, bw, bh, l.shadowBlur / 2);
+      if (at == Reach::Outside) return;
+      for (int y = by; y < by + bh; ++y)
+        for (int x = bx; x < bx + bw; ++x) {
+          float c = 1;
+          if (at == Reach::Edge) {
+            c = std::clamp(
+                0.5f - shadowDistance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) / l.shadowBlur, 0.f,
+                1.f);
+            if (c <= 0) continue;
+          }
+          buf.blend(x, y, l.shadowColor, c * c * (3 - 2 * c));
+        }
+    });
   }
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-      const Vec2 p = local(px, py);
-      const float d = distanceTo(l, p);
-      const float c = coverage(d, l.softness);
-      if (c <= 0) continue;
-      Color col = l.color;
-      if (l.gradient) {
-        float t = 0;
-        if (l.direction == "down") t = (l.y + l.h - py) / std::max(l.h, 1.f);
-        if (l.direction == "up") t = (py - l.y) / std::max(l.h, 1.f);
-        if (l.direction == "right") t = (px - l.x) / std::max(l.w, 1.f);
-        if (l.direction == "left") t = (l.x + l.w - px) / std::max(l.w, 1.f);
-        if (l.direction == "radial") t = length(p) / std::max(std::min(l.w, l.h) / 2, 1.f);
-        col = Color::lerp(l.color, l.to, t);
-      }
-      buf.blend(x, y, col, c);
-      if (l.outline && l.outlineWidth > 0) {
-        const float band = coverage(d, l.softness) * std::clamp(0.5f + (d + l.outlineWidth) / l.softness, 0.f, 1.f);
-        if (band > 0) buf.blend(x, y, l.outlineColor, band);
-      }
+  auto fillDistance = [&](float px, float py) { return distanceTo(l, local(px, py)); };
+  const Ramp ramp = rampOf(l.direction);
+  auto colourAt = [&](float px, float py) {
+    if (!l.gradient) return l.color;
+    float t = 0;
+    switch (ramp) {
+      case Ramp::Down:
+        t = (l.y + l.h - py) / std::max(l.h, 1.f);
+        break;
+      case Ramp::Up:
+        t = (py - l.y) / std::max(l.h, 1.f);
+        break;
+      case Ramp::Right:
+        t = (px - l.x) / std::max(l.w, 1.f);
+        break;
+      case Ramp::Left:
+        t = (l.x + l.w - px) / std::max(l.w, 1.f);
+        break;
+      case Ramp::Radial:
+        t = length(local(px, py)) / std::max(std::min(l.w, l.h) / 2, 1.f);
+        break;
     }
+    return Color::lerp(l.color, l.to, t);
+  };
+  const bool outlined = l.outline && l.outlineWidth > 0;
+  // Inside blocks must also clear the outline's band to skip it.
+  const float insideMargin = l.softness / 2 + (outlined ? l.outlineWidth + l.softness : 0);
+  forEachBlock(x0, y0, x1, y1, [&](int bx, int by, int bw, int bh) {
+    Reach at = classify(fillDistance, bx, by, bw, bh, l.softness / 2);
+    if (at == Reach::Outside) return;
+    if (at == Reach::Inside && outlined && classify(fillDistance, bx, by, bw, bh, insideMargin) != Reach::Inside)
+      at = Reach::Edge;
+    for (int y = by; y < by + bh; ++y)
+      for (int x = bx; x < bx + bw; ++x) {
+        const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+        if (at == Reach::Inside) {
+          buf.blend(x, y, colourAt(px, py), 1);
+          continue;
+        }
+        const float d = fillDistance(px, py);
+        const float c = coverage(d, l.softness);
+        if (c <= 0) continue;
+        buf.blend(x, y, colourAt(px, py), c);
+        if (outlined) {
+          const float band = c * std::clamp(0.5f + (d + l.outlineWidth) / l.softness, 0.f, 1.f);
+          if (band > 0) buf.blend(x, y, l.outlineColor, band);
+        }
+      }
+  });
 }
 
 }  // namespace
@@ -411,7 +482,7 @@ PixelImage PaintBuffer::toImage() const {
   im.height = height_;
   im.channels = 4;
   im.pixels.resize(static_cast<std::size_t>(width_ * height_) * 4);
-  auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+  auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) {
       const float* p =
@@ -427,6 +498,22 @@ PixelImage PaintBuffer::toImage() const {
       o[3] = byte(a);
     }
   return im;
+}
+
+bool isUniform(const Json& def) {
+  if (!def.is_object() || def.contains("layers") || def.contains("border")) return false;
+  DefReader r(def, "");
+  const Vec2 size = r.pair("size", {100, 100});
+  const float w = std::max(size.x, 1.f), h = std::max(size.y, 1.f);
+  std::vector<Layer> layers;
+  std::string error;
+  readLayer(def, "", 1, w, h, layers, error);
+  if (!error.empty() || !r.ok() || layers.size() != 1) return false;
+  const Layer& l = layers.front();
+  // A softer edge than the default would show as a fade once stretched.
+  const bool plain =
+      l.shape == Shape::Rect && l.rotation == 0 && !l.gradient && !l.outline && !l.shadow && l.softness <= 1;
+  return plain && l.x <= 0 && l.y <= 0 && l.x + l.w >= w && l.y + l.h >= h;
 }
 
 void spriteInsets(const Json& def, const std::string& name, float out[4], std::string& error) {

@@ -46,6 +46,10 @@ struct SpriteRaster {
 SpriteRaster rasterizeSprite(const nlohmann::json& def, const std::string& name, float density, const TextPainter& text,
                              std::string& error);
 
+// True when `def` paints one plain rectangle over the whole sprite, so every
+// pixel is the same colour and a few pixels stretched look like many.
+bool isUniform(const nlohmann::json& def);
+
 // Only the nine-slice insets of `def` (what rasterizeSprite puts in `border`),
 // without painting anything.
 void spriteInsets(const nlohmann::json& def, const std::string& name, float out[4], std::string& error);

@@ -57,6 +57,12 @@ void TextureCache::paintText(PaintBuffer& buf, const TextRequest& req) {
   SDL_FreeSurface(rgba);
 }
 
+float TextureCache::paintDensity(const engine::Sprite& sprite) const {
+  // A plain rectangle (backdrops, dimmers) is the same from a few pixels; a
+  // full-screen one would otherwise take milliseconds and megabytes.
+  return isUniform(sprite.def()) ? kUniformDensity : density_;
+}
+
 bool TextureCache::stale(const SpriteEntry& e) const { return !e.texture || e.density < density_; }
 
 void TextureCache::store(SpriteEntry& e, const SpriteRaster& r, const std::string& error) {
@@ -73,7 +79,8 @@ TextureCache::SpriteEntry& TextureCache::spriteEntry(const engine::Sprite& sprit
   if (!stale(e)) return e;
   std::string error;
   const SpriteRaster r = rasterizeSprite(
-      sprite.def(), sprite.name(), density_, [this](PaintBuffer& b, const TextRequest& q) { paintText(b, q); }, error);
+      sprite.def(), sprite.name(), paintDensity(sprite),
+      [this](PaintBuffer& b, const TextRequest& q) { paintText(b, q); }, error);
   store(e, r, error);
   return e;
 }
@@ -107,14 +114,15 @@ void TextureCache::prepare(const std::vector<const engine::Sprite*>& wanted) {
     bool wroteText = false;
   };
   std::vector<Job> jobs(todo.size());
+  std::vector<float> densities;
+  for (const engine::Sprite* s : todo) densities.push_back(paintDensity(*s));
   std::atomic<std::size_t> next{0};
-  const float density = density_;
   auto work = [&] {
     for (std::size_t i; (i = next.fetch_add(1)) < todo.size();) {
       Job& job = jobs[i];
       job.raster = rasterizeSprite(
-          todo[i]->def(), todo[i]->name(), density, [&job](PaintBuffer&, const TextRequest&) { job.wroteText = true; },
-          job.error);
+          todo[i]->def(), todo[i]->name(), densities[i],
+          [&job](PaintBuffer&, const TextRequest&) { job.wroteText = true; }, job.error);
     }
   };
   const std::size_t helpers =
@@ -128,8 +136,8 @@ void TextureCache::prepare(const std::vector<const engine::Sprite*>& wanted) {
     if (job.wroteText) {
       job.error.clear();
       job.raster = rasterizeSprite(
-          todo[i]->def(), todo[i]->name(), density_, [this](PaintBuffer& b, const TextRequest& q) { paintText(b, q); },
-          job.error);
+          todo[i]->def(), todo[i]->name(), densities[i],
+          [this](PaintBuffer& b, const TextRequest& q) { paintText(b, q); }, job.error);
     }
     store(sprites_[todo[i]], job.raster, job.error);
   }

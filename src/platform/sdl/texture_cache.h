@@ -53,6 +53,8 @@ class TextureCache {
     engine::Vec2 repeat{1, 1};
   };
   SpriteEntry& spriteEntry(const engine::Sprite& sprite);
+  static constexpr float kUniformDensity = 0.05f;  // the rasteriser's lowest
+  float paintDensity(const engine::Sprite& sprite) const;
   bool stale(const SpriteEntry& e) const;
   void store(SpriteEntry& e, const SpriteRaster& raster, const std::string& error);
   TextureEntry& textureEntry(const engine::Texture& texture);
