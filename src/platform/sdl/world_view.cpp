@@ -43,7 +43,19 @@ PV lerp(const PV& a, const PV& b, float t) {
           a.v + (b.v - a.v) * t};
 }
 
-using Polygon = std::vector<PV>;
+// A convex piece of a triangle: each clip adds at most one corner, and a
+// triangle meets at most five planes (near, two per texture axis), so a few
+// corners on the stack are enough and nothing is allocated per piece.
+struct Polygon {
+  static constexpr std::size_t kMax = 12;
+  std::array<PV, kMax> v;
+  std::size_t n = 0;
+  void push(const PV& p) {
+    if (n < kMax) v[n++] = p;
+  }
+  std::size_t size() const { return n; }
+  const PV& operator[](std::size_t i) const { return v[i]; }
+};
 
 // Keeps the part where dist(v) >= 0 (Sutherland-Hodgman against one plane).
 template <class Dist>
@@ -53,8 +65,8 @@ Polygon clip(const Polygon& in, Dist dist) {
     const PV& a = in[i];
     const PV& b = in[(i + 1) % in.size()];
     const float da = dist(a), db = dist(b);
-    if (da >= 0) out.push_back(a);
-    if ((da >= 0) != (db >= 0)) out.push_back(lerp(a, b, da / (da - db)));
+    if (da >= 0) out.push(a);
+    if ((da >= 0) != (db >= 0)) out.push(lerp(a, b, da / (da - db)));
   }
   return out;
 }
@@ -163,7 +175,10 @@ class Emitter {
       emitTriangle(a, b, c, key);
       return;
     }
-    Polygon poly{a, b, c};
+    Polygon poly;
+    poly.push(a);
+    poly.push(b);
+    poly.push(c);
     if (crossesNear) {
       poly = clip(poly, [&](const PV& v) { return v.p.z - cam_.nearClip; });
       if (poly.size() < 3) return;
@@ -173,8 +188,9 @@ class Emitter {
       return;
     }
     // The renderer cannot wrap textures, so each piece gets a single tile.
-    for (const auto& [pu, cu] : tiles(poly, true))
-      for (const auto& [pv, cv] : tiles(pu, false)) emitPolygon(pv, key, tex, cu, cv);
+    tiles(poly, true, [&](const Polygon& pu, int cu) {
+      tiles(pu, false, [&](const Polygon& pv, int cv) { emitPolygon(pv, key, tex, cu, cv); });
+    });
   }
 
   void polygon2d(const std::vector<Vec2>& pts, const Color& rim, const Color& centre, float depth) {
@@ -207,25 +223,28 @@ class Emitter {
   }
 
  private:
-  std::vector<std::pair<Polygon, int>> tiles(const Polygon& poly, bool alongU) {
-    std::vector<std::pair<Polygon, int>> out;
+  // Calls `piece(part, cell)` for the part of `poly` in each whole-number cell along one texture axis.
+  template <class Piece>
+  void tiles(const Polygon& poly, bool alongU, const Piece& piece) {
     float lo = 1e30f, hi = -1e30f;
-    for (const PV& v : poly) {
-      const float s = alongU ? v.u : v.v;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+      const float s = alongU ? poly[i].u : poly[i].v;
       lo = std::min(lo, s);
       hi = std::max(hi, s);
     }
     const int first = static_cast<int>(std::floor(lo));
     int last = static_cast<int>(std::ceil(hi)) - 1;
     last = std::max(first, std::min(last, first + 63));
-    if (first == last) return {{poly, first}};
+    if (first == last) {
+      piece(poly, first);
+      return;
+    }
     for (int k = first; k <= last; ++k) {
       const float k0 = static_cast<float>(k), k1 = k0 + 1;
       Polygon p = clip(poly, [&](const PV& v) { return (alongU ? v.u : v.v) - k0; });
       if (p.size() >= 3) p = clip(p, [&](const PV& v) { return k1 - (alongU ? v.u : v.v); });
-      if (p.size() >= 3) out.emplace_back(std::move(p), k);
+      if (p.size() >= 3) piece(p, k);
     }
-    return out;
   }
 
   void emitTriangle(const PV& a, const PV& b, const PV& c, float key) {
@@ -253,8 +272,8 @@ class Emitter {
     std::vector<DrawVertex>& pts = projected_;
     pts.clear();
     float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
-    for (const PV& v : poly) {
-      pts.push_back(toDraw(v));
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+      pts.push_back(toDraw(poly[i]));
       x0 = std::min(x0, pts.back().x), x1 = std::max(x1, pts.back().x);
       y0 = std::min(y0, pts.back().y), y1 = std::max(y1, pts.back().y);
     }
