@@ -6,7 +6,6 @@
 //                       of start to first presented frame (goal: 200 ms or less)
 // Without DISPLAY the offscreen SDL driver is used, so the numbers still come.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,13 +14,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/render.h"
-#include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/particle_field.h"
+#include "platform/sdl/render_setup.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/ui_view.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/sdl/world_view.h"
@@ -53,11 +54,18 @@ std::string benchScene(int items) {
   for (int i = 0; i < items; ++i) {
     const int k = i % 8;
     const float x = static_cast<float>((i % 3) - 1), z = static_cast<float>(i / 3) * 1.4f;
-    s += ",\n{\"id\": \"item" + std::to_string(i) + "\", \"name\": \"Item\", \"position\": [" + std::to_string(x) + ", 0.5, " +
-         std::to_string(z) + "], \"scale\": [0.8, 0.8, 0.8], \"components\": [{\"type\": \"MeshRenderer\", \"shape\": \"" + kShapes[k] +
+    s += ",\n{\"id\": \"item" + std::to_string(i) + "\", \"name\": \"Item\", \"position\": [" + std::to_string(x) +
+         ", 0.5, " + std::to_string(z) +
+         "], \"scale\": [0.8, 0.8, 0.8], \"components\": [{\"type\": \"MeshRenderer\", \"shape\": \"" + kShapes[k] +
          "\", \"color\": \"" + kColours[k] + "\", \"glossiness\": 0.5}]}";
   }
   return s + "]}";
+}
+
+double processCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 struct Rig {
@@ -67,6 +75,7 @@ struct Rig {
     engine.log().setEcho(false);
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::limitSoftwareRasterThreads();  // as the game does
     platform::WindowOptions o;
     o.vsync = false;  // measure the work, not the display's wait
     std::string error;
@@ -74,9 +83,12 @@ struct Rig {
     if (!b) return;
     window = static_cast<platform::WindowBackend*>(b.get());
     engine.setBackend(std::move(b));
-    engine.assets().add("texture", "belt", {{"pattern", "stripes"}, {"color", "#3a3d5c"}, {"color2", "#2b2d42"}, {"repeat", {1, 8}}});
-    engine.assets().add("sprite", "panel", {{"shape", "roundrect"}, {"color", "#2b2d42"}, {"size", {400, 200}}, {"radius", 24}});
-    engine.assets().add("sprite", "button", {{"shape", "roundrect"}, {"color", "#ef8354"}, {"size", {260, 90}}, {"radius", 20}});
+    engine.assets().add("texture", "belt",
+                        {{"pattern", "stripes"}, {"color", "#3a3d5c"}, {"color2", "#2b2d42"}, {"repeat", {1, 8}}});
+    engine.assets().add("sprite", "panel",
+                        {{"shape", "roundrect"}, {"color", "#2b2d42"}, {"size", {400, 200}}, {"radius", 24}});
+    engine.assets().add("sprite", "button",
+                        {{"shape", "roundrect"}, {"color", "#ef8354"}, {"size", {260, 90}}, {"radius", 20}});
     engine.content().addScene({"bench", "scenes/bench.json", nlohmann::json::parse(benchScene(items))});
     engine.content().setBuildList({"bench"});
     if (!engine.content().buildTemplates(engine.world(), error) || !engine.loadSceneNow(0)) window = nullptr;
@@ -100,17 +112,23 @@ void BM_RenderFrame(benchmark::State& state) {
     return true;
   });
   float t = 0;
+  const double processStart = processCpuSeconds();
   for (auto _ : state) {
     t += 1.f / 60.f;
     for (std::size_t i = 0; i < items.size(); ++i) {  // the belt moves them along
       engine::Vec3 p = items[i]->transform().localPosition();
-      p.z = std::fmod(static_cast<float>(i / 3) * 1.4f + 28.f - t * 2.f, 28.f);
+      // Along the belt and round again; the same spread of depths however long the run.
+      const float along = std::fmod(static_cast<float>(i / 3) * 1.4f - t * 2.f, 28.f);
+      p.z = along < 0 ? along + 28.f : along;
       items[i]->transform().setLocalPosition(p);
       items[i]->transform().setLocalEulerAngles({0, t * 90.f, 0});
     }
     rig.engine.runFrame(1.f / 60.f);
   }
   state.counters["triangles"] = static_cast<double>(rig.window->lastTriangleCount());
+  // The CPU column is this thread's; the software rasteriser's own threads come on top.
+  state.counters["process_cpu_ms"] =
+      benchmark::Counter((processCpuSeconds() - processStart) * 1e3 / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_RenderFrame)->Arg(60)->Unit(benchmark::kMillisecond);
 
@@ -132,7 +150,12 @@ void BM_BuildFrame(benchmark::State& state) {
   const platform::Viewport vp;
   for (auto _ : state) {
     particles.update(rig.engine.world(), 1.f / 60.f);
-    world.build(rig.engine.world(), particles, vp, {}, [](const engine::Texture&) { return engine::Vec2{1, 8}; }, frame);
+    world.build(
+        rig.engine.world(), particles, vp, {},
+        [](const engine::Texture&) {
+          return engine::Vec2{1, 8};
+        },
+        frame);
     ui.build(rig.engine.world(), nullptr, vp, nullptr, commands);
     benchmark::DoNotOptimize(frame.triangles.data());
   }

@@ -82,6 +82,8 @@ void RunHooks::atExit(long frames, double wallSeconds) {
     const double fps = s.wallSeconds > 0 ? static_cast<double>(s.measuredFrames) / s.wallSeconds : 0;
     std::fprintf(stderr, "frames=%ld wall_s=%.4f fps=%.0f spawns=%ld smashes=%ld created=%ld peak_active=%ld\n", frames,
                  s.wallSeconds, fps, t.spawns, t.smashes, t.created, t.peakActive);
+    if (const std::string render = engine_.backend().renderStats(); !render.empty())
+      std::fprintf(stderr, "%s\n", render.c_str());
     return;
   }
   if (options_.frames || options_.autoplay) return;

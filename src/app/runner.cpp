@@ -11,6 +11,7 @@
 #include "app/window_loader.h"
 #include "engine/engine.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/sdl/render_setup.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -59,6 +60,7 @@ int run(const Options& o) {
   // milliseconds and neither needs the other. Loading touches only the
   // engine's content, assets and world, which nothing else uses meanwhile.
   const bool wantWindow = !o.headless && displayAvailable();
+  if (wantWindow) platform::limitSoftwareRasterThreads();
   std::future<std::string> loading = std::async(wantWindow ? std::launch::async : std::launch::deferred,
                                                 [&engine, &o] { return loadContent(engine, o); });
   std::unique_ptr<engine::Backend> window;

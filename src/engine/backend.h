@@ -37,6 +37,8 @@ class Backend {
   virtual void scriptPointer(bool /*held*/) {}
   virtual void scriptPointerPosition(const Vec2& /*canvasPoint*/) {}
   virtual void scriptBack() {}
+  // One line on what drawing cost so far (for --stats); empty when nothing is drawn.
+  virtual std::string renderStats() const { return {}; }
   // Writes the last rendered frame to a PNG; false when this backend draws nothing.
   virtual bool screenshot(const std::string& /*file*/, std::string& error) {
     error = "screenshots need a window backend";

@@ -2,6 +2,8 @@
 // what it draws lands where it should in the screenshot, scripted input
 // reaches the interface, refused addresses stay refused, the desktop
 // vibration shakes the picture, and sound calls are safe without a device.
+#include "platform/sdl/window_backend.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,7 +14,6 @@
 #include "engine/ui.h"
 #include "platform/png_reader.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/window_backend.h"
 
 namespace {
 
@@ -96,8 +97,11 @@ TEST_F(WindowBackendTest, TheScreenshotShowsTheWorldUnderTheInterface) {
 TEST_F(WindowBackendTest, APagesSpritesAreAllPaintedOnItsFirstFrame) {
   engine.assets().add("sprite", "red", {{"shape", "rect"}, {"color", "#ff0000"}, {"size", {100, 100}}});
   engine.assets().add("sprite", "blue", {{"shape", "circle"}, {"color", "#0000ff"}, {"size", {100, 100}}});
-  engine.assets().add("sprite", "sign", {{"shape", "rect"}, {"color", "#000000"}, {"size", {100, 100}},
-                                         {"layers", {{{"shape", "text"}, {"text", "W"}, {"color", "#ffffff"}}}}});
+  engine.assets().add("sprite", "sign",
+                      {{"shape", "rect"},
+                       {"color", "#000000"},
+                       {"size", {100, 100}},
+                       {"layers", {{{"shape", "text"}, {"text", "W"}, {"color", "#ffffff"}}}}});
   addScene("page", R"({"objects": [
     {"id": "cam", "name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
     {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas"}], "children": [
@@ -119,6 +123,48 @@ TEST_F(WindowBackendTest, APagesSpritesAreAllPaintedOnItsFirstFrame) {
     for (int x = 380; x < 460; ++x)
       if (im.at(x, y)[0] > 200 && im.at(x, y)[1] > 200) ++lit;
   EXPECT_GT(lit, 50);
+}
+
+// World textures come from one shared atlas. A frame with many plain
+// triangles keeps them untextured; one with few draws them from the atlas's
+// white block too. Either way the picture is the same: the checker on the
+// panel and the plain colour of the other shape.
+TEST_F(WindowBackendTest, TexturedAndPlainShapesLookTheSameEitherWayTheFrameIsDrawn) {
+  engine.assets().add("texture", "chk", {{"pattern", "checker"}, {"color", "#ff0000"}, {"color2", "#0000ff"}});
+  struct Case {
+    const char* plainShape;
+    float plainScale;
+    bool fromAtlas;
+  };
+  const Case cases[] = {{"Sphere", 1.f, false}, {"Cube", 0.5f, true}};
+  for (const Case& c : cases) {
+    const std::string scene = std::string(R"({"objects": [
+      {"id": "cam", "name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
+      {"id": "panel", "name": "Panel", "position": [1.2, 0, 6], "scale": [2, 2, 0.1],
+       "components": [{"type": "MeshRenderer", "shape": "Cube", "color": "#ffffff", "emissive": true, "mainTexture": "chk"}]},
+      {"id": "plain", "name": "Plain", "position": [-0.6, 0, 3], "scale": [)") +
+                              std::to_string(c.plainScale) + ", " + std::to_string(c.plainScale) + ", " +
+                              std::to_string(c.plainScale) + R"(],
+       "components": [{"type": "MeshRenderer", "shape": ")" +
+                              c.plainShape + R"(", "color": "#00ff00", "emissive": true}]}]})";
+    addScene(std::string("tex") + c.plainShape, scene);
+    ASSERT_TRUE(start(static_cast<int>(&c - cases) + 1)) << c.plainShape;
+    engine.runFrame(1.f / 60.f);
+    EXPECT_EQ(window->lastWorldFromAtlas(), c.fromAtlas) << c.plainShape;
+    const platform::PixelImage im = shot(std::string(c.plainShape) + ".png");
+    const std::uint8_t* plain = im.at(104, 480);
+    EXPECT_GT(plain[1], 200) << c.plainShape;
+    EXPECT_LT(plain[0] + plain[2], 40) << c.plainShape;
+    int red = 0, blue = 0;
+    for (int y = 380; y < 580; y += 2)
+      for (int x = 330; x < 530; x += 2) {
+        const std::uint8_t* p = im.at(x, y);
+        red += p[0] > 200 && p[1] < 40 && p[2] < 40;
+        blue += p[2] > 200 && p[0] < 40 && p[1] < 40;
+      }
+    EXPECT_GT(red, 2000) << c.plainShape;  // of 10,000 samples, about half each
+    EXPECT_GT(blue, 2000) << c.plainShape;
+  }
 }
 
 TEST_F(WindowBackendTest, ScriptedPointerReachesTheInterface) {

@@ -20,6 +20,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, TextRenderer& text, std::func
 TextureCache::~TextureCache() {
   for (auto& [k, e] : sprites_) SDL_DestroyTexture(e.texture);
   for (auto& [k, e] : textures_) SDL_DestroyTexture(e.texture);
+  if (atlasTexture_) SDL_DestroyTexture(atlasTexture_);
 }
 
 void TextureCache::setDensity(float pixelsPerUnit) {
@@ -150,12 +151,44 @@ TextureCache::TextureEntry& TextureCache::textureEntry(const engine::Texture& te
   const TextureRaster r = rasterizeTexture(texture.def(), texture.name(), error);
   if (!error.empty() && report_) report_("assets: " + error);
   TextureEntry& e = textures_[&texture];
-  e.texture = upload(r.image, r.sharp);
   e.repeat = r.repeat;
+  // A texture the atlas cannot hold keeps a picture of its own.
+  e.inAtlas = atlas_.add(r.image, r.sharp, e.place);
+  if (!e.inAtlas) e.texture = upload(r.image, r.sharp);
   return e;
 }
 
-SDL_Texture* TextureCache::texture(const engine::Texture& texture) { return textureEntry(texture).texture; }
+SDL_Texture* TextureCache::texture(const engine::Texture& texture) {
+  TextureEntry& e = textureEntry(texture);
+  return e.inAtlas ? worldAtlas() : e.texture;
+}
+
 engine::Vec2 TextureCache::textureRepeat(const engine::Texture& texture) { return textureEntry(texture).repeat; }
+
+bool TextureCache::atlasPlace(const engine::Texture* texture, AtlasRect& out) {
+  if (!texture) {
+    out = atlas_.white();
+    return true;
+  }
+  const TextureEntry& e = textureEntry(*texture);
+  if (e.inAtlas) out = e.place;
+  return e.inAtlas;
+}
+
+SDL_Texture* TextureCache::worldAtlas() {
+  if (!atlasTexture_) {
+    atlasTexture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, atlas_.side(), atlas_.side());
+    if (!atlasTexture_) return nullptr;
+    SDL_SetTextureBlendMode(atlasTexture_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(atlasTexture_, SDL_ScaleModeNearest);
+  }
+  // Only the rows that changed since the last upload.
+  if (const auto [first, end] = atlas_.takeDirtyRows(); end > first) {
+    const SDL_Rect rows{0, first, atlas_.side(), end - first};
+    SDL_UpdateTexture(atlasTexture_, &rows, atlas_.image().at(0, first), atlas_.side() * 4);
+  }
+  return atlasTexture_;
+}
 
 }  // namespace platform

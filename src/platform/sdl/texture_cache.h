@@ -9,6 +9,7 @@
 
 #include "engine/math.h"
 #include "platform/sdl/sprite_rasterizer.h"
+#include "platform/sdl/world_atlas.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -37,8 +38,15 @@ class TextureCache {
   // Paints, side by side on several threads, the sprites a frame is about to
   // draw that are not made yet at this density (a new scene's first frame).
   void prepare(const std::vector<const engine::Sprite*>& sprites);
+  // The picture a world texture is drawn from: the shared atlas, or its own
+  // when the atlas is full.
   SDL_Texture* texture(const engine::Texture& texture);
   engine::Vec2 textureRepeat(const engine::Texture& texture);
+  // Where `texture` (null: plain colour) sits in the world atlas; false when
+  // it has a picture of its own instead.
+  bool atlasPlace(const engine::Texture* texture, AtlasRect& out);
+  // The atlas, with everything added so far uploaded.
+  SDL_Texture* worldAtlas();
   void setReporter(std::function<void(const std::string&)> report) { report_ = std::move(report); }
 
  private:
@@ -49,8 +57,10 @@ class TextureCache {
     float border[4] = {0, 0, 0, 0};
   };
   struct TextureEntry {
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // only when it is not in the atlas
     engine::Vec2 repeat{1, 1};
+    bool inAtlas = false;
+    AtlasRect place;
   };
   SpriteEntry& spriteEntry(const engine::Sprite& sprite);
   static constexpr float kUniformDensity = 0.05f;  // the rasteriser's lowest
@@ -67,6 +77,8 @@ class TextureCache {
   float density_ = 1;
   std::map<const engine::Sprite*, SpriteEntry> sprites_;
   std::map<const engine::Texture*, TextureEntry> textures_;
+  WorldAtlas atlas_;
+  SDL_Texture* atlasTexture_ = nullptr;
 };
 
 }  // namespace platform

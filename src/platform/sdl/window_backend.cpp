@@ -5,8 +5,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <thread>
 
 #include "engine/app.h"
 #include "engine/engine.h"
@@ -38,9 +41,12 @@ WindowBackend::WindowBackend(const WindowOptions& options, std::string& error) :
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  // First, so the sound device opens while the window and renderer start.
+  // First, so the sound device opens and the GL driver loads while SDL
+  // connects to the display. Sound goes first: starting SDL's audio reads
+  // the sound configuration, which waits for any library being loaded.
   audio_ =
       std::make_unique<AudioPlayer>([](const std::string& l) { std::fprintf(stderr, "smashbelt: %s\n", l.c_str()); });
+  glPreload_ = std::make_unique<GlPreload>();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("SDL could not start video: ") + SDL_GetError();
     return;
@@ -93,6 +99,7 @@ WindowBackend::~WindowBackend() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  glPreload_.reset();  // only once SDL has let go of GL
 }
 
 void WindowBackend::report(const std::string& line) {
@@ -199,8 +206,10 @@ float WindowBackend::frameSeconds() {
   // When presenting does not wait for the display (no vsync, a virtual
   // display), wait here so the game runs at the display's rate, not faster.
   if (elapsed < refreshSeconds_ * 0.97) {
-    const double waitMs = (refreshSeconds_ - elapsed) * 1000.0;
-    if (waitMs > 1.5) SDL_Delay(static_cast<Uint32>(waitMs - 1.0));
+    // Sleep to within a fraction of a millisecond (the kernel wakes sleepers
+    // about 0.05 ms late), then spin the rest so frames stay even.
+    const double waitMicros = (refreshSeconds_ - elapsed) * 1e6;
+    if (waitMicros > 400) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(waitMicros - 250)));
     while ((now = SDL_GetPerformanceCounter()), static_cast<double>(now - lastFrameCounter_) / freq < refreshSeconds_) {
     }
     elapsed = static_cast<double>(now - lastFrameCounter_) / freq;
@@ -238,18 +247,46 @@ void WindowBackend::drawWorld(engine::Engine& engine, const Viewport& vp) {
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
   const SDL_FRect area{vp.x, vp.y, vp.width, vp.height};
   SDL_RenderFillRectF(renderer_, &area);
-  vertices_.clear();
-  const engine::Texture* current = nullptr;
-  for (const DrawTriangle& t : worldFrame_.triangles) {
-    if (t.texture != current) {
-      submit(current ? textures_->texture(*current) : nullptr, vertices_);
-      vertices_.clear();
-      current = t.texture;
-    }
-    for (const DrawVertex& v : t.v) vertices_.push_back(toSdl(v));
+  // Two ways to hand the frame over: plain-coloured triangles on their own
+  // beside textured ones from the atlas, or everything from the atlas (plain
+  // colour reads its white block). Each switch between plain and textured
+  // is a draw call and a change of shader; each plain triangle drawn
+  // textured costs a little more to set up. The frame goes the cheaper way.
+  std::size_t plain = 0, switches = 0;
+  for (std::size_t i = 0; i < worldFrame_.triangles.size(); ++i) {
+    const bool textured = worldFrame_.triangles[i].texture != nullptr;
+    plain += !textured;
+    switches += i > 0 && textured != (worldFrame_.triangles[i - 1].texture != nullptr);
   }
-  submit(current ? textures_->texture(*current) : nullptr, vertices_);
+  const bool allFromAtlas = static_cast<double>(switches) * kSwitchCost > static_cast<double>(plain) * kPlainAsTextured;
+  // Consecutive triangles from the same picture go in one call.
+  vertices_.clear();
+  SDL_Texture* runPicture = nullptr;
+  const engine::Texture* last = nullptr;
+  SDL_Texture* lastPicture = nullptr;
+  AtlasRect place;
+  bool placed = false;
+  for (std::size_t i = 0; i < worldFrame_.triangles.size(); ++i) {
+    const DrawTriangle& t = worldFrame_.triangles[i];
+    if (i == 0 || t.texture != last) {
+      last = t.texture;
+      placed = (t.texture || allFromAtlas) && textures_->atlasPlace(t.texture, place);
+      lastPicture = placed ? textures_->worldAtlas() : t.texture ? textures_->texture(*t.texture) : nullptr;
+    }
+    if (lastPicture != runPicture) {
+      submit(runPicture, vertices_);
+      vertices_.clear();
+      runPicture = lastPicture;
+    }
+    for (const DrawVertex& v : t.v) {
+      SDL_Vertex out = toSdl(v);
+      if (placed) out.tex_coord = {place.u0 + v.u * (place.u1 - place.u0), place.v0 + v.v * (place.v1 - place.v0)};
+      vertices_.push_back(out);
+    }
+  }
+  submit(runPicture, vertices_);
   lastTriangles_ = worldFrame_.triangles.size();
+  lastFromAtlas_ = allFromAtlas;
 }
 
 void WindowBackend::drawText(const UiCommand& cmd, const Viewport& vp) {
@@ -316,12 +353,34 @@ void WindowBackend::drawFrame(engine::Engine& engine) {
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+namespace {
+double threadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+}  // namespace
+
 void WindowBackend::render(engine::Engine& engine) {
+  const double cpuStart = threadCpuSeconds();
   particles_.update(engine.world(), engine.time().deltaTime);
   if (shakeLeft_ > 0) shakeLeft_ = std::max(0.f, shakeLeft_ - engine.time().unscaledDeltaTime);
   drawFrame(engine);
   SDL_RenderPresent(renderer_);
   text_->endFrame();
+  // Waiting for the display costs no CPU, so this is the drawing alone.
+  drawing_.add(threadCpuSeconds() - cpuStart, lastTriangles_);
+}
+
+std::string WindowBackend::renderStats() const {
+  if (drawing_.frames == 0) return {};
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "render: %ld frames, %.2f ms CPU per frame (slowest %.2f), %.0f triangles per frame (most %zu)",
+                drawing_.frames, drawing_.cpuSeconds * 1e3 / static_cast<double>(drawing_.frames),
+                drawing_.slowest * 1e3, static_cast<double>(drawing_.triangles) / static_cast<double>(drawing_.frames),
+                drawing_.mostTriangles);
+  return line;
 }
 
 void WindowBackend::drawOnly(engine::Engine& engine) {

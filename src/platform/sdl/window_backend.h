@@ -2,6 +2,7 @@
 // The desktop player: an SDL2 window (portrait 9:16, resizable, letterboxed,
 // high-DPI aware) that samples mouse, touch and keys, draws the world and
 // the interface, plays sound and writes screenshots.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/backend.h"
 #include "engine/input.h"
 #include "platform/sdl/draw_list.h"
+#include "platform/sdl/gl_preload.h"
 #include "platform/sdl/particle_field.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/ui_view.h"
@@ -49,10 +51,13 @@ class WindowBackend : public engine::Backend {
   void scriptPointerPosition(const engine::Vec2& canvasPoint) override;
   void scriptBack() override { pointer_.pressBack(); }
   bool screenshot(const std::string& file, std::string& error) override;
+  std::string renderStats() const override;
 
   // For the bench: draws the engine's current state without presenting or advancing anything.
   void drawOnly(engine::Engine& engine);
   std::size_t lastTriangleCount() const { return lastTriangles_; }
+  // Whether the last frame drew its plain triangles from the atlas too.
+  bool lastWorldFromAtlas() const { return lastFromAtlas_; }
 
  private:
   void drawFrame(engine::Engine& engine);
@@ -65,7 +70,13 @@ class WindowBackend : public engine::Backend {
   engine::Vec3 shakeOffset(const engine::Engine& engine) const;
   void report(const std::string& line);
 
+  // Measured under Mesa's software renderer, in microseconds of this thread:
+  // a switch between plain and textured runs, and drawing one plain
+  // triangle from the atlas instead of without a texture.
+  static constexpr double kSwitchCost = 5.0, kPlainAsTextured = 0.12;
+
   WindowOptions options_;
+  std::unique_ptr<GlPreload> glPreload_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool videoStarted_ = false;
@@ -80,6 +91,19 @@ class WindowBackend : public engine::Backend {
   std::vector<const engine::Sprite*> preparing_;  // the sprites of this frame's interface
   std::vector<SDL_Vertex> vertices_;
   std::size_t lastTriangles_ = 0;
+  bool lastFromAtlas_ = false;
+  struct DrawingTotals {
+    long frames = 0;
+    double cpuSeconds = 0, slowest = 0;
+    std::size_t triangles = 0, mostTriangles = 0;
+    void add(double cpu, std::size_t tris) {
+      ++frames;
+      cpuSeconds += cpu;
+      slowest = std::max(slowest, cpu);
+      triangles += tris;
+      mostTriangles = std::max(mostTriangles, tris);
+    }
+  } drawing_;                         // this thread's CPU in render(), for --stats
   engine::Engine* engine_ = nullptr;  // the engine last drawn, for screenshots and log lines
 
   // Input: real devices, or the driver's script once it has spoken.
