@@ -2,20 +2,19 @@
 // drawn, written as PNG, not blank, and change as the game moves on. Runs
 // under xvfb-run; skipped where it is not installed.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/png_reader.h"
 
@@ -31,7 +30,7 @@ bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0
 // The child's environment. Under the sanitizers its leak check is off: the
 // system's display libraries (D-Bus, the X input method) keep allocations
 // until exit; our own code is leak-checked by the in-process and headless tests.
-std::vector<char*> childEnvironment(std::vector<std::string>& storage) {
+std::vector<char*> childEnvironment(std::vector<std::string>& storage, bool systemAudio = false) {
   std::string asan = "ASAN_OPTIONS=detect_leaks=0";
   for (char** e = environ; *e; ++e) {
     const std::string v = *e;
@@ -42,7 +41,7 @@ std::vector<char*> childEnvironment(std::vector<std::string>& storage) {
     storage.push_back(v);
   }
   storage.push_back(asan);
-  storage.push_back("SDL_AUDIODRIVER=dummy");
+  if (!systemAudio) storage.push_back("SDL_AUDIODRIVER=dummy");
   std::vector<char*> out;
   for (auto& v : storage) out.push_back(v.data());
   out.push_back(nullptr);
@@ -55,7 +54,7 @@ fs::path tempFolder() {
 }
 
 // Runs `xvfb-run -a smashbelt ARGS` to its end; returns the exit status.
-int runWindowed(const std::vector<std::string>& args, const fs::path& errFile) {
+int runWindowed(const std::vector<std::string>& args, const fs::path& errFile, bool systemAudio = false) {
   std::vector<std::string> full = {"xvfb-run", "-a", SMASHBELT_BIN};
   full.insert(full.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -68,7 +67,7 @@ int runWindowed(const std::vector<std::string>& args, const fs::path& errFile) {
   posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = -1;
   std::vector<std::string> envStorage;
-  std::vector<char*> env = childEnvironment(envStorage);
+  std::vector<char*> env = childEnvironment(envStorage, systemAudio);
   const int rc = posix_spawnp(&pid, "xvfb-run", &fa, nullptr, argv.data(), env.data());
   posix_spawn_file_actions_destroy(&fa);
   if (rc != 0) return -1;
@@ -83,8 +82,8 @@ class WindowedDriver {
   explicit WindowedDriver(const fs::path& folder) {
     int toChild[2], fromChild[2];
     if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) return;
-    std::vector<std::string> full = {"xvfb-run", "-a", SMASHBELT_BIN, "--driver", "--window",
-                                     "--prefs", (folder / "prefs.db").string()};
+    std::vector<std::string> full = {
+        "xvfb-run", "-a", SMASHBELT_BIN, "--driver", "--window", "--prefs", (folder / "prefs.db").string()};
     std::vector<char*> argv;
     for (auto& a : full) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -166,12 +165,31 @@ TEST(Screenshot, TheCommandLineWritesTheFrameAsAPortraitPng) {
   if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   const fs::path dir = tempFolder();
   const fs::path shot = dir / "boot.png";
-  const int status = runWindowed({"--prefs", (dir / "p.db").string(), "--screenshot", shot.string(), "--frames", "30"}, dir / "err.txt");
+  const int status = runWindowed({"--prefs", (dir / "p.db").string(), "--screenshot", shot.string(), "--frames", "30"},
+                                 dir / "err.txt");
   ASSERT_EQ(status, 0) << "stderr in " << dir;
   const platform::PixelImage im = readShot(shot);
   EXPECT_EQ(im.width * 16, im.height * 9);  // the 9:16 picture, bars cut away
   const Look l = look(im);
   EXPECT_GT(l.colours, 8u) << "the frame looks blank";
+  fs::remove_all(dir);
+}
+
+// With the system's own sound (a card, a sound server, or neither, as on a
+// build machine) nothing but the game's lines reaches stderr: the sound
+// library's complaints about a missing card are kept to the game's one line.
+TEST(Screenshot, TheSoundSystemAddsNoLinesOfItsOwn) {
+  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  const fs::path dir = tempFolder();
+  const int status = runWindowed({"--prefs", (dir / "p.db").string(), "--frames", "30"}, dir / "err.txt", true);
+  ASSERT_EQ(status, 0) << "stderr in " << dir;
+  std::ifstream err(dir / "err.txt");
+  int audioLines = 0;
+  for (std::string line; std::getline(err, line);) {
+    EXPECT_NE(line.rfind("ALSA lib", 0), 0u) << line;
+    audioLines += line.find("audio") != std::string::npos;
+  }
+  EXPECT_LE(audioLines, 1);
   fs::remove_all(dir);
 }
 
@@ -210,8 +228,8 @@ TEST(Screenshot, ThePlaySceneIdleAndMidLevelAreDrawnAndDiffer) {
 TEST(Screenshot, HeadlessDriverRunsRefuseScreenshots) {
   const fs::path dir = tempFolder();
   std::string cmd = std::string("printf '%s\\n' '{\"op\":\"screenshot\",\"file\":\"") + (dir / "x.png").string() +
-                    "\"}' '{\"op\":\"screenshot\"}' | '" + SMASHBELT_BIN + "' --driver --prefs '" + (dir / "p.db").string() +
-                    "' 2>/dev/null";
+                    "\"}' '{\"op\":\"screenshot\"}' | '" + SMASHBELT_BIN + "' --driver --prefs '" +
+                    (dir / "p.db").string() + "' 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::vector<Json> replies;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +13,24 @@
 namespace platform {
 namespace {
 constexpr int kChannels = 32;  // music, the countdown tick and plenty of overlapping one-shots
+
+void ignoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card ALSA writes eight lines of its own to stderr for one
+// failed open. SDL's error says the same in one, and that one is reported;
+// ALSA's library messages are silenced where SDL has loaded it.
+void quietAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto* set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&ignoreAlsa);
+  dlclose(alsa);  // drops only the reference this call added
 }
+}  // namespace
 
 AudioPlayer::AudioPlayer(std::function<void(const std::string&)> report) : report_(std::move(report)) {
+  quietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (report_) report_(std::string("no audio (") + SDL_GetError() + "); playing silently");
     return;
