@@ -340,20 +340,21 @@ float coverage(float d, float softness) { return std::clamp(0.5f - d / softness,
 
 // Distances are 1-Lipschitz (the gradient is at most 1 long), so one sample
 // at a block's centre tells whether every pixel of the block lies further
-// than `margin` inside or outside the edge. Whole blocks are then filled or
-// skipped, and only blocks along an edge are sampled pixel by pixel.
+// than `outside` beyond the edge or further than `inside` within it. Whole
+// blocks are then filled or skipped, and only blocks along an edge are
+// sampled pixel by pixel.
 constexpr int kBlock = 8;
 enum class Reach { Outside, Inside, Edge };
 
 template <class Dist>
-Reach classify(const Dist& dist, int bx, int by, int bw, int bh, float margin) {
+Reach classify(const Dist& dist, int bx, int by, int bw, int bh, float outside, float inside) {
   const float cx = static_cast<float>(bx) + static_cast<float>(bw) / 2,
               cy = static_cast<float>(by) + static_cast<float>(bh) / 2;
   // From the block's centre to its farthest pixel centre.
   const float radius = 0.5f * std::sqrt(static_cast<float>((bw - 1) * (bw - 1) + (bh - 1) * (bh - 1)));
   const float d = dist(cx, cy);
-  if (d > radius + margin) return Reach::Outside;
-  if (d < -(radius + margin)) return Reach::Inside;
+  if (d > radius + outside) return Reach::Outside;
+  if (d < -(radius + inside)) return Reach::Inside;
   return Reach::Edge;
 }
 
@@ -397,15 +398,13 @@ void paintLayer(PaintBuffer& buf, const Layer& l, const TextPainter& text) {
       return distanceTo(l, local(px - l.shadowOffset.x, py - l.shadowOffset.y));
     };
     forEachBlock(x0, y0, x1, y1, [&](int bx, int by, int bw, int bh) {
-      const Reach at = classify(shadowDistance, bx, by, bw, bh, l.shadowBlur / 2);
+      const Reach at = classify(shadowDistance, bx, by, bw, bh, l.shadowBlur / 2, l.shadowBlur / 2);
       if (at == Reach::Outside) return;
       for (int y = by; y < by + bh; ++y)
         for (int x = bx; x < bx + bw; ++x) {
           float c = 1;
           if (at == Reach::Edge) {
-            c = std::clamp(
-                0.5f - shadowDistance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) / l.shadowBlur, 0.f,
-                1.f);
+            c = coverage(shadowDistance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), l.shadowBlur);
             if (c <= 0) continue;
           }
           buf.blend(x, y, l.shadowColor, c * c * (3 - 2 * c));
@@ -440,10 +439,8 @@ void paintLayer(PaintBuffer& buf, const Layer& l, const TextPainter& text) {
   // Inside blocks must also clear the outline's band to skip it.
   const float insideMargin = l.softness / 2 + (outlined ? l.outlineWidth + l.softness : 0);
   forEachBlock(x0, y0, x1, y1, [&](int bx, int by, int bw, int bh) {
-    Reach at = classify(fillDistance, bx, by, bw, bh, l.softness / 2);
+    const Reach at = classify(fillDistance, bx, by, bw, bh, l.softness / 2, insideMargin);
     if (at == Reach::Outside) return;
-    if (at == Reach::Inside && outlined && classify(fillDistance, bx, by, bw, bh, insideMargin) != Reach::Inside)
-      at = Reach::Edge;
     for (int y = by; y < by + bh; ++y)
       for (int x = bx; x < bx + bw; ++x) {
         const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;

@@ -14,10 +14,9 @@ WorldAtlas::WorldAtlas(int side) {
   int x = 0, y = 0;
   place(8, 8, x, y);
   for (int row = 0; row < 8; ++row) std::memset(image_.at(x, y + row), 255, 8 * 4);
-  const float side_ = static_cast<float>(image_.width);
-  white_ = {(static_cast<float>(x) + 4) / side_, (static_cast<float>(y) + 4) / side_,
-            (static_cast<float>(x) + 4) / side_, (static_cast<float>(y) + 4) / side_};
-  markDirty(y, y + 8);
+  const float centre = 4.f / static_cast<float>(image_.width);
+  white_ = {centre, centre, centre, centre};
+  markDirty(0, 8);
 }
 
 bool WorldAtlas::place(int w, int h, int& x, int& y) {

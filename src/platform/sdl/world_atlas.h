@@ -7,7 +7,7 @@
 // exactly as a wrapping texture would. Sharp (nearest-filtered) patterns
 // are enlarged a few times first, so the atlas's smooth filtering leaves
 // their edges crisp. No SDL here: the cache uploads what changed.
-#include <vector>
+#include <utility>
 
 #include "platform/sdl/pixel_image.h"
 
