@@ -34,6 +34,8 @@ int contentError(const std::string& message) {
   return 2;
 }
 
+}  // namespace
+
 // Everything the run needs from the content folder and the overrides; an
 // empty string, or the one message that names what is wrong.
 std::string loadContent(engine::Engine& engine, const Options& o) {
@@ -46,8 +48,6 @@ std::string loadContent(engine::Engine& engine, const Options& o) {
   if (engine.content().buildList().empty()) return "build.json lists no scenes";
   return {};
 }
-
-}  // namespace
 
 int run(const Options& o) {
   engine::Engine engine;

@@ -9,11 +9,13 @@
 
 #include "engine/assets.h"
 #include "platform/sdl/clip_synth.h"
+#include "platform/sdl/helper_threads.h"
 
 namespace platform {
 namespace {
 constexpr int kChannels = 32;  // music, the countdown tick and plenty of overlapping one-shots
 
+#ifndef __EMSCRIPTEN__  // the browser's sound has no ALSA behind it
 void ignoreAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 // Without a sound card ALSA writes eight lines of its own to stderr for one
@@ -27,6 +29,9 @@ void quietAlsa() {
   if (auto* set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&ignoreAlsa);
   dlclose(alsa);  // drops only the reference this call added
 }
+#else
+void quietAlsa() {}
+#endif
 }  // namespace
 
 AudioPlayer::AudioPlayer(std::function<void(const std::string&)> report) : report_(std::move(report)) {
@@ -40,7 +45,7 @@ AudioPlayer::AudioPlayer(std::function<void(const std::string&)> report) : repor
   // window's own start; nothing else touches the mixer until it is done.
   // No format changes allowed: SDL converts for the device, so the samples
   // we synthesise always match what the mixer expects.
-  opening_ = std::async(std::launch::async, [] {
+  opening_ = std::async(kHelperThreads ? std::launch::async : std::launch::deferred, [] {
     return Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) == 0 ? std::string()
                                                                               : std::string(Mix_GetError());
   });

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets.h"
+#include "platform/sdl/helper_threads.h"
 #include "platform/sdl/text_renderer.h"
 #include "platform/sdl/texture_rasterizer.h"
 
@@ -127,7 +128,9 @@ void TextureCache::prepare(const std::vector<const engine::Sprite*>& wanted) {
     }
   };
   const std::size_t helpers =
-      std::min<std::size_t>(todo.size() - 1, std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1);
+      kHelperThreads
+          ? std::min<std::size_t>(todo.size() - 1, std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1)
+          : 0;
   std::vector<std::thread> threads;
   for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
   work();

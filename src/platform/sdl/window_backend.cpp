@@ -18,11 +18,19 @@
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/text_renderer.h"
 #include "platform/sdl/texture_cache.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/page_calls.h"
+#endif
 
 namespace platform {
 namespace {
 
 constexpr SDL_Color kBars{11, 12, 23, 255};  // around the 9:16 picture on wide windows
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
 
 SDL_Color toSdl(const engine::Color& c) {
   // Rounds half up; every vertex of every frame passes here, so no library call.
@@ -205,7 +213,8 @@ float WindowBackend::frameSeconds() {
   double elapsed = static_cast<double>(now - lastFrameCounter_) / freq;
   // When presenting does not wait for the display (no vsync, a virtual
   // display), wait here so the game runs at the display's rate, not faster.
-  if (elapsed < refreshSeconds_ * 0.97) {
+  // The browser's frame callback paces the page; waiting there would only block it.
+  if (elapsed < refreshSeconds_ * 0.97 && !kInBrowser) {
     // Sleep to within a fraction of a millisecond (the kernel wakes sleepers
     // about 0.05 ms late), then spin the rest so frames stay even.
     const double waitMicros = (refreshSeconds_ - elapsed) * 1e6;
@@ -356,7 +365,8 @@ void WindowBackend::drawFrame(engine::Engine& engine) {
 namespace {
 double threadCpuSeconds() {
   timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  // The page has one thread, so its clock is this thread's.
+  clock_gettime(kInBrowser ? CLOCK_MONOTONIC : CLOCK_THREAD_CPUTIME_ID, &ts);
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 }  // namespace
@@ -426,12 +436,19 @@ void WindowBackend::openUrl(const std::string& url) {
     report("openURL: refused \"" + url + "\" (only http, https and market addresses open)");
     return;
   }
+#ifdef __EMSCRIPTEN__
+  web::openInNewTab(url);
+#else
   if (!engine::spawnDetached("xdg-open", url)) report("openURL: xdg-open could not be started for \"" + url + "\"");
+#endif
 }
 
 void WindowBackend::vibrate(float seconds) {
-  // The desktop has no vibrator: the camera shakes instead.
+  // The desktop has no vibrator: the camera shakes instead (in the browser as well as the phone's own).
   if (seconds <= 0) return;
+#ifdef __EMSCRIPTEN__
+  web::vibrate(seconds);
+#endif
   shakeLeft_ = std::max(shakeLeft_, seconds);
   shakeTotal_ = std::max(shakeLeft_, 0.01f);
 }
