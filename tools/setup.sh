@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One-step set-up for a fresh Debian 12 machine (root or sudo).
 #   tools/setup.sh play   install what is missing, build, play (window when a display is present)
-#   tools/setup.sh test   install what is missing, build both configurations, run every test
+#   tools/setup.sh test   install what is missing, build both configurations and the page, run every test
+#   tools/setup.sh web    install what is missing, build the browser build into build/web/ (tools/web.sh)
 # Idempotent: a second run installs nothing and rebuilds nothing that is current.
 set -euo pipefail
 
@@ -16,6 +17,11 @@ PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
 )
+# The browser build: emscripten; apt's source fetching, make and tclsh for
+# the wasm libraries; Debian's Chromium and selenium for its tests.
+if [ "$MODE" = web ] || [ "$MODE" = test ]; then
+  PACKAGES+=(emscripten dpkg-dev xz-utils make tcl chromium chromium-driver python3-selenium)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -67,10 +73,14 @@ case "$MODE" in
     WINDOW_TESTS='WindowBackend|Screenshot'
     ASAN_OPTIONS=detect_leaks=0 ctest --preset asan --output-on-failure -R "$WINDOW_TESTS" || status=1
     ASAN_OPTIONS=detect_leaks=1 ctest --preset asan --output-on-failure -E "$WINDOW_TESTS" || status=1
+    bash tools/web.sh test || status=1
     exit $status
     ;;
+  web)
+    exec bash tools/web.sh build
+    ;;
   *)
-    echo "usage: tools/setup.sh play|test" >&2
+    echo "usage: tools/setup.sh play|test|web" >&2
     exit 2
     ;;
 esac

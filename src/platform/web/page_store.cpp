@@ -11,7 +11,10 @@ EM_JS(int, js_storage_mounted, (), { return Module.smashbeltStorage && Module.sm
 // A commit hook runs before the commit is final, so the copy is queued: the
 // microtask runs once control is back in JavaScript, after SQLite returned.
 EM_JS(void, js_queue_sync, (), {
-  if (Module.smashbeltStorage) queueMicrotask(function() { Module.smashbeltStorage.sync(); });
+  var storage = Module.smashbeltStorage;
+  if (!storage) return;
+  storage.dirty = true;  // from now on the page waits for this copy (smashbelt.flushed)
+  queueMicrotask(function() { storage.sync(); });
 });
 
 EM_JS(void, js_notice, (const char* line), {

@@ -10,10 +10,12 @@
 #include <string>
 
 #include "app/driver.h"
+#include "app/object_paths.h"
 #include "app/options.h"
 #include "app/run_hooks.h"
 #include "app/runner.h"
 #include "engine/engine.h"
+#include "engine/ui.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/web/page_calls.h"
 #include "platform/web/page_store.h"
@@ -137,5 +139,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* smashbelt_frame_times(int reset) {
   if (!g) return "{}";
   g->reply = g->times.json();
   if (reset) g->times = {};
+  return g->reply.c_str();
+}
+
+// Where an interface element is: {"ok":true,"rect":[x, y, width, height]} in
+// interface units (bottom-left origin), for a driver selector such as
+// {"name":"Start"}. Lets tests touch the screen where a person would.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* smashbelt_rect(const char* selector) {
+  PageGame* g = page().get();
+  if (!g) return R"({"ok":false,"error":"the game has not started"})";
+  const app::Json request = app::Json::parse(selector ? selector : "", nullptr, false);
+  std::string error;
+  bool given = false;
+  const engine::SceneObject* object =
+      request.is_object() ? app::select(g->engine.world(), request, error, given) : nullptr;
+  const engine::RectTransform* rect = object ? object->getComponent<engine::RectTransform>() : nullptr;
+  app::Json reply;
+  if (!rect) {
+    reply = app::DriverSession::fail(object ? "the object has no RectTransform" : error.empty() ? "bad selector" : error);
+  } else {
+    const engine::RectTransform::Rect r = rect->canvasRect();
+    reply = app::DriverSession::ok({{"rect", {r.x, r.y, r.width, r.height}}});
+  }
+  g->reply = reply.dump();
   return g->reply.c_str();
 }

@@ -1,0 +1,127 @@
+"""The game in the browser, as a person on a phone meets it: it loads cleanly,
+the menu is drawn portrait, a tap starts a level, holding smashes, and
+progress survives a reload, a closed tab and a killed browser."""
+import random
+import time
+import unittest
+
+from page import PHONE, Browser, Server, decode_png
+
+
+def setUpModule():
+    global SERVER
+    SERVER = Server()
+
+
+def tearDownModule():
+    SERVER.close()
+
+
+class PageTest(unittest.TestCase):
+    def setUp(self):
+        self.browser = Browser()
+
+    def tearDown(self):
+        self.browser.close()
+
+    def start_level(self):
+        """Menu, then a real tap on Start; returns the reply that shows the level running."""
+        b = self.browser
+        b.open(SERVER.url)
+        b.wait_scene("menu")
+        time.sleep(0.5)  # the menu's panels open
+        # A first visit asks for the terms first; the tap on Accept is a real one too.
+        if b.request(op="find", path="MenuCanvas/Terms")["activeInScene"]:
+            b.tap(b.screen_point(path="MenuCanvas/Terms/TermsPanel/TermsAccept"))
+            b.wait_for("return !JSON.parse(smashbelt.request(JSON.stringify({op: 'find',"
+                       " path: 'MenuCanvas/Terms'}))).activeInScene", timeout=5)
+        start = b.screen_point(name="Start")
+        self.assertIsNotNone(start, "the menu has no Start button")
+        b.tap(start)
+        return b.wait_for(
+            "return JSON.parse(smashbelt.request(JSON.stringify({op: 'get', component: 'GamePlayManager',"
+            " field: 'gamestarted'}))).value", timeout=10)
+
+    def test_menu_loads_portrait_without_console_errors(self):
+        b = self.browser
+        first_frame_ms = b.open(SERVER.url)
+        self.assertLess(first_frame_ms, 10000)
+        b.wait_scene("menu")
+        time.sleep(1)  # the menu's own animations settle
+        width, height, rows = decode_png(b.screenshot_png())
+        self.assertEqual((width, height), (PHONE["width"], PHONE["height"]))
+        # The 9:16 picture fills the phone's width; what is drawn is the menu, not one flat colour.
+        middle = rows[height // 2]
+        colours = {px for row in rows[::8] for px in row[::8]}
+        self.assertGreater(len(colours), 40, "the screenshot is (nearly) blank")
+        self.assertNotEqual(middle[2], (0, 0, 0))
+        self.assertEqual(b.console_errors(), [])
+
+    def test_tap_on_start_starts_a_level_and_holding_smashes(self):
+        self.assertTrue(self.start_level())
+        b = self.browser
+        score = lambda: b.request(op="get", component="UIManager", field="Score")["value"]
+        before = score()
+        centre = {"x": PHONE["width"] / 2, "y": PHONE["height"] * 0.6}
+        b.touch("touchStart", centre)
+        try:
+            b.wait_for("return JSON.parse(smashbelt.request(JSON.stringify({op: 'get', component: 'UIManager',"
+                       " field: 'Score'}))).value > %d" % before, timeout=20)
+        finally:
+            b.touch("touchEnd")
+        self.assertGreater(score(), before)
+        self.assertEqual(b.console_errors(), [])
+
+    def test_coins_earned_survive_a_reload(self):
+        self.assertTrue(self.start_level())
+        b = self.browser
+        coins = b.request(op="prefs")["ints"].get("Coins", 0)
+        # The level is won as the checker box would win it; the completion sequence pays the coins.
+        self.assertTrue(b.request(op="call", component="UIManager", method="LevelCompleted")["ok"])
+        b.request(op="step", seconds=8)
+        earned = b.request(op="prefs")["ints"].get("Coins", 0)
+        self.assertGreater(earned, coins)
+        self.assertTrue(b.flushed())
+        b.driver.refresh()
+        b.wait_for("return window.smashbelt && smashbelt.firstFrameMs")
+        self.assertEqual(b.request(op="prefs")["ints"].get("Coins"), earned)
+
+    def test_a_write_acknowledged_before_the_tab_closes_is_kept(self):
+        b = self.browser
+        b.open(SERVER.url)
+        value = random.randrange(1, 1 << 30)
+        self.assertTrue(b.request(op="setpref", key="web.ack", int=value)["ok"])
+        self.assertTrue(b.flushed())
+        b.new_tab()
+        b.open(SERVER.url)
+        self.assertEqual(b.request(op="prefs")["ints"].get("web.ack"), value)
+
+    def test_a_write_acknowledged_before_the_browser_is_killed_is_kept(self):
+        b = self.browser
+        b.open(SERVER.url)
+        value = random.randrange(1, 1 << 30)
+        self.assertTrue(b.request(op="setpref", key="web.kill", int=value)["ok"])
+        self.assertTrue(b.flushed())
+        b.kill()
+        again = Browser(profile=b.profile)
+        try:
+            again.open(SERVER.url)
+            self.assertEqual(again.request(op="prefs")["ints"].get("web.kill"), value)
+        finally:
+            again.close()
+
+    def test_without_storage_the_game_plays_and_says_progress_is_not_kept(self):
+        b = self.browser
+        b.open(SERVER.url, before_load="Object.defineProperty(window, 'indexedDB', {value: undefined});")
+        notice = b.driver.execute_script(
+            "var n = document.getElementById('notice'); return n.hidden ? '' : n.textContent")
+        self.assertIn("will not be kept", notice)
+        # The game goes on, on a store in memory.
+        self.assertTrue(b.request(op="setpref", key="web.memory", int=3)["ok"])
+        self.assertEqual(b.request(op="prefs")["ints"].get("web.memory"), 3)
+        b.wait_scene("menu")
+        self.assertEqual(b.console_errors(), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
