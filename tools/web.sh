@@ -36,7 +36,7 @@ case "${1:-build}" in
   test)
     build
     # Debian's python, where Debian's selenium is.
-    exec /usr/bin/python3 -m unittest discover -s tests/web -p 'test_*.py'
+    exec /usr/bin/python3 tests/web/run.py
     ;;
   *)
     echo "usage: tools/web.sh build|test" >&2
