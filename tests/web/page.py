@@ -122,6 +122,23 @@ class Browser:
         time.sleep(0.1)
         self.touch("touchEnd")
 
+    def start_level(self, url):
+        """Opens the page, taps through to the menu's Start as a person would; true once the level runs."""
+        self.open(url)
+        self.wait_scene("menu")
+        time.sleep(0.5)  # the menu's panels open
+        # A first visit asks for the terms first; the tap on Accept is a real one too.
+        if self.request(op="find", path="MenuCanvas/Terms")["activeInScene"]:
+            self.tap(self.screen_point(path="MenuCanvas/Terms/TermsPanel/TermsAccept"))
+            self.wait_for("return !JSON.parse(smashbelt.request(JSON.stringify({op: 'find',"
+                          " path: 'MenuCanvas/Terms'}))).activeInScene", timeout=5)
+        start = self.screen_point(name="Start")
+        assert start is not None, "the menu has no Start button"
+        self.tap(start)
+        return self.wait_for(
+            "return JSON.parse(smashbelt.request(JSON.stringify({op: 'get', component: 'GamePlayManager',"
+            " field: 'gamestarted'}))).value", timeout=10)
+
     def screen_point(self, **selector):
         return self.driver.execute_script("return smashbelt.screenPoint(arguments[0])", selector)
 

@@ -25,22 +25,7 @@ class PageTest(unittest.TestCase):
         self.browser.close()
 
     def start_level(self):
-        """Menu, then a real tap on Start; returns the reply that shows the level running."""
-        b = self.browser
-        b.open(SERVER.url)
-        b.wait_scene("menu")
-        time.sleep(0.5)  # the menu's panels open
-        # A first visit asks for the terms first; the tap on Accept is a real one too.
-        if b.request(op="find", path="MenuCanvas/Terms")["activeInScene"]:
-            b.tap(b.screen_point(path="MenuCanvas/Terms/TermsPanel/TermsAccept"))
-            b.wait_for("return !JSON.parse(smashbelt.request(JSON.stringify({op: 'find',"
-                       " path: 'MenuCanvas/Terms'}))).activeInScene", timeout=5)
-        start = b.screen_point(name="Start")
-        self.assertIsNotNone(start, "the menu has no Start button")
-        b.tap(start)
-        return b.wait_for(
-            "return JSON.parse(smashbelt.request(JSON.stringify({op: 'get', component: 'GamePlayManager',"
-            " field: 'gamestarted'}))).value", timeout=10)
+        return self.browser.start_level(SERVER.url)
 
     def test_menu_loads_portrait_without_console_errors(self):
         b = self.browser
@@ -71,6 +56,19 @@ class PageTest(unittest.TestCase):
             b.touch("touchEnd")
         self.assertGreater(score(), before)
         self.assertEqual(b.console_errors(), [])
+
+    def test_other_phone_shapes_fit_the_picture_and_take_taps(self):
+        # 9:16 and 9:20 beside the default 9:19.5: the picture is letterboxed
+        # and a tap still lands on what is drawn under the finger.
+        for viewport in ({"width": 405, "height": 720}, {"width": 360, "height": 800}):
+            with self.subTest(viewport=viewport):
+                b = Browser(viewport=viewport)
+                try:
+                    self.assertTrue(b.start_level(SERVER.url))
+                    width, height, _ = decode_png(b.screenshot_png())
+                    self.assertEqual((width, height), (viewport["width"], viewport["height"]))
+                finally:
+                    b.close()
 
     def test_coins_earned_survive_a_reload(self):
         self.assertTrue(self.start_level())

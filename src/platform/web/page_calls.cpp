@@ -12,7 +12,7 @@ namespace {
 EM_JS(void, js_open_tab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
 
 EM_JS(void, js_vibrate, (int ms), {
-  if (typeof navigator !== "undefined" && typeof navigator.vibrate === "function") navigator.vibrate(ms);
+  if (typeof navigator != = "undefined" && typeof navigator.vibrate == = "function") navigator.vibrate(ms);
 });
 
 }  // namespace

@@ -97,8 +97,8 @@ int main() {
 
   if (platform::web::persistentStorage()) {
     platform::web::syncAfterEveryCommit();
-    g.engine.setPrefs(engine::Prefs::open(platform::web::storeFile(),
-                                          [&g](const std::string& line) { g.engine.log().write(line); }));
+    g.engine.setPrefs(
+        engine::Prefs::open(platform::web::storeFile(), [&g](const std::string& line) { g.engine.log().write(line); }));
   } else {
     g.engine.setPrefs(engine::Prefs::inMemory());
     platform::web::showNotice("Progress will not be kept: this browser gives the page no storage.");
@@ -156,7 +156,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* smashbelt_rect(const char* selector)
   const engine::RectTransform* rect = object ? object->getComponent<engine::RectTransform>() : nullptr;
   app::Json reply;
   if (!rect) {
-    reply = app::DriverSession::fail(object ? "the object has no RectTransform" : error.empty() ? "bad selector" : error);
+    reply = app::DriverSession::fail(object          ? "the object has no RectTransform"
+                                     : error.empty() ? "bad selector"
+                                                     : error);
   } else {
     const engine::RectTransform::Rect r = rect->canvasRect();
     reply = app::DriverSession::ok({{"rect", {r.x, r.y, r.width, r.height}}});
