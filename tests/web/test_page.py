@@ -1,6 +1,7 @@
 """The game in the browser, as a person on a phone meets it: it loads cleanly,
 the menu is drawn portrait, a tap starts a level, holding smashes, and
 progress survives a reload, a closed tab and a killed browser."""
+import json
 import random
 import time
 import unittest
@@ -56,6 +57,19 @@ class PageTest(unittest.TestCase):
             b.touch("touchEnd")
         self.assertGreater(score(), before)
         self.assertEqual(b.console_errors(), [])
+
+    def test_escape_is_the_back_key(self):
+        b = self.browser
+        b.open(SERVER.url)
+        b.wait_scene("menu")
+        popup = b.request(op="get", path="AdInitializer", component="AdInitializer", field="ExitPopup")["value"]
+        self.assertIsNotNone(popup, "the services bridge has no exit popup")
+        self.assertFalse(b.request(op="find", path=popup["ref"])["activeInScene"])
+        key = {"key": "Escape", "code": "Escape", "windowsVirtualKeyCode": 27, "nativeVirtualKeyCode": 27}
+        b.driver.execute_cdp_cmd("Input.dispatchKeyEvent", dict(key, type="keyDown"))
+        b.driver.execute_cdp_cmd("Input.dispatchKeyEvent", dict(key, type="keyUp"))
+        b.wait_for("return JSON.parse(smashbelt.request(JSON.stringify({op: 'find', path: %s})))"
+                   ".activeInScene" % json.dumps(popup["ref"]), timeout=5)
 
     def test_other_phone_shapes_fit_the_picture_and_take_taps(self):
         # 9:16 and 9:20 beside the default 9:19.5: the picture is letterboxed

@@ -9,11 +9,15 @@ namespace platform::web {
 namespace {
 
 // "noopener": the opened page gets no handle back to the game's page.
+// clang-format off
 EM_JS(void, js_open_tab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
+// clang-format on
 
+// clang-format off
 EM_JS(void, js_vibrate, (int ms), {
-  if (typeof navigator != = "undefined" && typeof navigator.vibrate == = "function") navigator.vibrate(ms);
+  if (typeof navigator !== "undefined" && typeof navigator.vibrate === "function") navigator.vibrate(ms);
 });
+// clang-format on
 
 }  // namespace
 

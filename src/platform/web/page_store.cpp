@@ -6,23 +6,29 @@
 namespace platform::web {
 namespace {
 
+// clang-format off
 EM_JS(int, js_storage_mounted, (), { return Module.smashbeltStorage && Module.smashbeltStorage.mounted ? 1 : 0; });
+// clang-format on
 
 // A commit hook runs before the commit is final, so the copy is queued: the
 // microtask runs once control is back in JavaScript, after SQLite returned.
+// clang-format off
 EM_JS(void, js_queue_sync, (), {
   var storage = Module.smashbeltStorage;
   if (!storage) return;
   storage.dirty = true;  // from now on the page waits for this copy (smashbelt.flushed)
   queueMicrotask(function() { storage.sync(); });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, js_notice, (const char* line), {
   var el = document.getElementById("notice");
   if (!el) return;
   el.textContent = UTF8ToString(line);
   el.hidden = el.textContent.length == 0;
 });
+// clang-format on
 
 int onCommit(void*) {
   js_queue_sync();

@@ -61,9 +61,11 @@ std::unique_ptr<PageGame>& page() {
   return game;
 }
 
+// clang-format off
 EM_JS(void, js_first_frame, (), {
   if (Module.smashbeltFirstFrame) Module.smashbeltFirstFrame(performance.now());
 });
+// clang-format on
 
 void frame() {
   PageGame& g = *page();
