@@ -122,9 +122,9 @@ class Browser:
         time.sleep(0.1)
         self.touch("touchEnd")
 
-    def start_level(self, url):
-        """Opens the page, taps through to the menu's Start as a person would; true once the level runs."""
-        self.open(url)
+    def menu(self, url, before_load=None):
+        """Opens the page and taps through to the menu, as a person would."""
+        self.open(url, before_load)
         self.wait_scene("menu")
         time.sleep(0.5)  # the menu's panels open
         # A first visit asks for the terms first; the tap on Accept is a real one too.
@@ -132,6 +132,10 @@ class Browser:
             self.tap(self.screen_point(path="MenuCanvas/Terms/TermsPanel/TermsAccept"))
             self.wait_for("return !JSON.parse(smashbelt.request(JSON.stringify({op: 'find',"
                           " path: 'MenuCanvas/Terms'}))).activeInScene", timeout=5)
+
+    def start_level(self, url):
+        """The menu, then a tap on Start; true once the level runs."""
+        self.menu(url)
         start = self.screen_point(name="Start")
         assert start is not None, "the menu has no Start button"
         self.tap(start)

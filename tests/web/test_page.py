@@ -71,6 +71,16 @@ class PageTest(unittest.TestCase):
         b.wait_for("return JSON.parse(smashbelt.request(JSON.stringify({op: 'find', path: %s})))"
                    ".activeInScene" % json.dumps(popup["ref"]), timeout=5)
 
+    def test_links_open_in_a_new_tab(self):
+        b = self.browser
+        b.menu(SERVER.url, before_load="window.__opened = []; window.open = function (url, target, features) {"
+                                       " __opened.push([url, target, features]); return null; };")
+        b.tap(b.screen_point(name="Rate"))
+        url, target, features = b.wait_for("return __opened[0]", timeout=5)
+        self.assertTrue(url.startswith("market://details?id="), url)
+        self.assertEqual(target, "_blank")
+        self.assertIn("noopener", features)
+
     def test_other_phone_shapes_fit_the_picture_and_take_taps(self):
         # 9:16 and 9:20 beside the default 9:19.5: the picture is letterboxed
         # and a tap still lands on what is drawn under the finger.
