@@ -53,7 +53,7 @@ class Browser:
         flags = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync", "--user-data-dir=" + self.profile,
                  # WebGL on the software rasteriser, for this trusted local page.
-                 "--enable-unsafe-swiftshader", "--autoplay-policy=user-gesture-required"]
+                 "--enable-unsafe-swiftshader"]
         if os.geteuid() == 0:
             flags.append("--no-sandbox")  # Chromium refuses to start as root with its sandbox
         for f in flags:

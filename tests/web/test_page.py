@@ -71,6 +71,18 @@ class PageTest(unittest.TestCase):
         b.wait_for("return JSON.parse(smashbelt.request(JSON.stringify({op: 'find', path: %s})))"
                    ".activeInScene" % json.dumps(popup["ref"]), timeout=5)
 
+    def test_sound_starts_after_the_first_tap(self):
+        b = self.browser
+        b.open(SERVER.url)
+        b.wait_scene("menu")
+        state = "return Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"
+        # Headless Chromium lets pages play at once; a phone's browser holds the
+        # sound until a tap, as the page is put here.
+        b.driver.execute_async_script("Module.SDL2.audioContext.suspend().then(arguments[arguments.length - 1])")
+        self.assertEqual(b.driver.execute_script(state), "suspended")
+        b.tap({"x": PHONE["width"] / 2, "y": 10})
+        self.assertEqual(b.wait_for(state + " === 'running' && 'running'", timeout=5), "running")
+
     def test_links_open_in_a_new_tab(self):
         b = self.browser
         b.menu(SERVER.url, before_load="window.__opened = []; window.open = function (url, target, features) {"
