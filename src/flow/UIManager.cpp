@@ -42,6 +42,7 @@ void UIManager::describe(engine::TypeBuilder<UIManager>& t) {
       .field("PowerupRays", &UIManager::PowerupRays)
       .field("displayScore", &UIManager::displayScore)
       .field("scoreUI", &UIManager::scoreUI)
+      .field("DoubleReward", &UIManager::DoubleReward)
       .field("CurrentLevel", &UIManager::CurrentLevel)
       .field("LCtitle", &UIManager::LCtitle)
       .field("LevelCompletePage", &UIManager::LevelCompletePage)
@@ -180,7 +181,7 @@ void UIManager::started() {
   setFill(ScoreBooster, 0);
   Score = 0;
 
-  CurrentLevel = GameManager::CurrentLevel() + 1;
+  CurrentLevel = storedLevel() + 1;
   setText(LevelText, "Level " + std::to_string(CurrentLevel));
   setText(LevelText_2, std::to_string(CurrentLevel));
   setGameStarted(false);
@@ -211,6 +212,8 @@ void UIManager::tick() {
   }
   CalculateSpeed();
   CalculateScore();
+  openWaitingPage();
+  redrawCoins();
 }
 
 // ---------------------------------------------------------------- menu flow
@@ -306,7 +309,16 @@ void UIManager::Rate() {
   engine().app().openURL("market://details?id=" + ServiceSettings::of(engine()).packageName);
 }
 
-void UIManager::UpdateCoins() { setText(TotalCoins, std::to_string(GameManager::TotalCoins())); }
+void UIManager::UpdateCoins() {
+  drawnCoins_ = GameManager::TotalCoins();
+  setText(TotalCoins, std::to_string(drawnCoins_));
+}
+
+// Payouts come from many places (rewards, videos, the bronze page); the
+// label follows the wallet instead of each of them redrawing it.
+void UIManager::redrawCoins() {
+  if (GameManager::TotalCoins() != drawnCoins_) UpdateCoins();
+}
 
 // ---------------------------------------------------------------- score, speed and power-up
 
@@ -392,23 +404,29 @@ void UIManager::WatchVideoToIncreasePotion() {
 }
 
 // Pays the completed level's Price again: by the time the completion page
-// offers it, the stored index already names the next level.
+// offers it, the stored index already names the next level. One double per
+// completion: the control goes dead once it has paid, and the page's
+// count-up and coin label follow the new amount.
 void UIManager::twoXRewards() {
   const engine::Ref<UIManager> self(this);
   requestVideo(engine().log(), [self](bool rewarded) {
-    const UIManager* ui = self.get();
-    if (!rewarded || !ui) return;
-    const int level = ui->completedLevel_ >= 0 ? ui->completedLevel_ : GameManager::CurrentLevel();
-    GameManager::TotalCoins(GameManager::TotalCoins() + ui->PriceOf(level));
+    UIManager* ui = self.get();
+    if (!rewarded || !ui || ui->doubled_) return;
+    ui->doubled_ = true;
+    const int level = ui->completedLevel_ >= 0 ? ui->completedLevel_ : storedLevel();
+    addCoins(ui->PriceOf(level));
+    if (engine::Button* b = ui->DoubleReward.get()) b->interactable = false;
+    ui->UpdateCoins();
   });
 }
 
-// Counts the completed level's reward up at 20 a second; runs until the
-// scene unloads.
+// Counts the completed level's reward up at 20 a second (twice the Price once
+// doubled); runs until the scene unloads.
 engine::Routine UIManager::ScoreUpdater() {
   for (;;) {
-    const int level = completedLevel_ >= 0 ? completedLevel_ : GameManager::CurrentLevel();
-    if (displayScore < PriceOf(level)) {
+    const int level = completedLevel_ >= 0 ? completedLevel_ : storedLevel();
+    const int reward = PriceOf(level) * (doubled_ ? 2 : 1);
+    if (displayScore < reward) {
       ++displayScore;
       setText(scoreUI, "+" + std::to_string(displayScore));
     }

@@ -51,6 +51,7 @@ class UIManager : public engine::Component {
   engine::Ref<engine::SceneObject> PowerupRays;
   int displayScore = 0;  // coin count-up on the completion page
   engine::Ref<engine::Label> scoreUI;
+  engine::Ref<engine::Button> DoubleReward;  // the completion page's double-reward control; dead once it paid
 
   // --- level end
   int CurrentLevel = 0;  // number shown: stored index + 1, fixed at scene start
@@ -164,6 +165,18 @@ class UIManager : public engine::Component {
   void tick() override;
 
  private:
+  // How the current run has ended so far; a granted continue opens it again.
+  enum class RunOutcome { Open, Failed, Completed };
+  // Records the run's first outcome and drops the delayed calls that would
+  // report the other one; false when an outcome was decided already.
+  bool decideOutcome(RunOutcome outcome);
+  // The level end's bonus and announcement pages, shown one at a time.
+  bool levelEndPageShowing() const;
+  void openLevelEndPage(const engine::Ref<engine::SceneObject>& page);
+  void openWaitingPage();
+  // Redraws the coin label when the wallet changed since it was drawn.
+  void redrawCoins();
+
   engine::Routine LevelComplete();
   engine::Routine PrelevelFail();
   engine::Routine ScoreUpdater();
@@ -179,4 +192,8 @@ class UIManager : public engine::Component {
   // advances so the count-up and the double reward pay that level's Price;
   // -1 until a completion.
   int completedLevel_ = -1;
+  RunOutcome outcome_ = RunOutcome::Open;
+  std::vector<engine::Ref<engine::SceneObject>> waitingPages_;
+  bool doubled_ = false;  // the double reward of this completion was paid
+  int drawnCoins_ = -1;  // the balance TotalCoins shows; -1 before the first draw
 };

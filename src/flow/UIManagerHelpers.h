@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers shared by the UIManager source files: null-safe widget
 // writes, the sound player and spawner look-ups, and guarded list access.
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "engine/engine.h"
 #include "gameplay/GamePlayManager.h"
 #include "services/AdInitializer.h"
+#include "state/GameManager.h"
 
 namespace uimanager_detail {
 
@@ -81,6 +84,18 @@ inline void requestVideo(engine::Log& log, RewardVideoCallback callback) {
     return;
   }
   log.write("UIManager: no AdInitializer to show a rewarded video");
+}
+
+// Stored values as far as the game can show them: a level number (index + 1)
+// that fits an int, and a bronze count of 0 to 3, whatever the store holds.
+constexpr int kLastLevelIndex = std::numeric_limits<int>::max() - 1;
+inline int storedLevel() { return std::clamp(GameManager::CurrentLevel(), 0, kLastLevelIndex); }
+inline int storedBronze() { return std::clamp(GameManager::Bronze(), 0, 3); }
+
+// Pays into the wallet; a balance at the top of the range stays there.
+inline void addCoins(int amount) {
+  const long long sum = static_cast<long long>(GameManager::TotalCoins()) + amount;
+  GameManager::TotalCoins(static_cast<int>(std::clamp<long long>(sum, 0, std::numeric_limits<int>::max())));
 }
 
 }  // namespace uimanager_detail

@@ -4,14 +4,69 @@
 
 #include "flow/UIManager.h"
 #include "flow/UIManagerHelpers.h"
+#include "gameplay/BeltObject.h"
 #include "shop/Shop.h"
 #include "state/GameManager.h"
 
 using namespace uimanager_detail;
 
+namespace {
+
+// Drops a delayed call of that name on every belt item, pooled ones too:
+// the run's outcome is decided, so what the items scheduled no longer counts.
+void cancelBeltCalls(engine::World& world, const char* method) {
+  world.forEachObject([method](SceneObject& o) {
+    if (BeltObject* item = o.getComponent<BeltObject>()) item->cancelCall(method);
+    return true;
+  });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- outcome of a run
+
+// The first outcome of a run wins: a completion after the failure offer (or
+// a failure after the completion) is the other end of the same moment.
+bool UIManager::decideOutcome(RunOutcome outcome) {
+  if (outcome_ != RunOutcome::Open) {
+    engine().log().write(std::string("UIManager: the run has ended already; ") +
+                         (outcome == RunOutcome::Completed ? "completion" : "failure") + " ignored");
+    return false;
+  }
+  outcome_ = outcome;
+  cancelBeltCalls(engine().world(), outcome == RunOutcome::Completed ? "InvokeLevelFail" : "InvokeCheckerBoxFunction");
+  return true;
+}
+
+// Bonus and announcement pages of the level end open one at a time, so the
+// one that opens is always the one on top; the others wait their turn.
+bool UIManager::levelEndPageShowing() const {
+  for (const auto* page : {&PuzzleGame, &CharacterPopup, &UnlockedPopupPage})
+    if (showing(*page)) return true;
+  const GamePlayManager* g = spawner();
+  return g && showing(g->FlipCardGame);
+}
+
+void UIManager::openLevelEndPage(const engine::Ref<SceneObject>& page) {
+  if (!page.get()) return;
+  if (levelEndPageShowing() || !waitingPages_.empty()) {
+    waitingPages_.push_back(page);
+    return;
+  }
+  show(page, true);
+}
+
+void UIManager::openWaitingPage() {
+  if (waitingPages_.empty() || levelEndPageShowing()) return;
+  const engine::Ref<SceneObject> next = waitingPages_.front();
+  waitingPages_.erase(waitingPages_.begin());
+  show(next, true);
+}
+
 // ---------------------------------------------------------------- level completion
 
 void UIManager::LevelCompleted() {
+  if (!decideOutcome(RunOutcome::Completed)) return;
   stopMusic();
   setGameStarted(false);
   startRoutine(LevelComplete());
@@ -54,30 +109,35 @@ engine::Routine UIManager::LevelComplete() {
 
   play(clip(&GamePlayManager::CountLC), 1);
   if (GameManager::Bronze() == 3) {
-    show(PuzzleGame, true);
+    openLevelEndPage(PuzzleGame);
     engine().log().write("Puzzle Started");
   }
   // The index advanced in PostLevelCompleted: this is the next level's flag.
-  if (g && g->LevelRecord(GameManager::CurrentLevel()).isFlipCardGameAvailable) show(g->FlipCardGame, true);
+  if (g && g->LevelRecord(storedLevel()).isFlipCardGameAvailable) openLevelEndPage(g->FlipCardGame);
 }
 
 void UIManager::PostLevelCompleted() {
   GamePlayManager* g = spawner();
-  const int level = GameManager::CurrentLevel();
+  const int level = storedLevel();
   completedLevel_ = level;
+  // The coins, the bronze and the next level land together or not at all: a
+  // kill between them would pay this level again at the next attempt.
+  engine::Prefs::Batch completion(engine().prefs());
 
-  if (level % 3 == 0) show(CharacterPopup, true);
+  if (level % 3 == 0) openLevelEndPage(CharacterPopup);
   if (SoundManager* s = sound()) s->PlayMusic(g ? g->PostLC : nullptr, 0.5f);
   if (g && g->LevelRecord(level).isBronzeAvailable) {
-    GameManager::Bronze(GameManager::Bronze() + 1);
-    engine().log().write(std::to_string(GameManager::Bronze()));
-    if (GameManager::Bronze() > 3) GameManager::Bronze(0);
+    const int bronze = storedBronze() + 1;
+    GameManager::Bronze(bronze);
+    engine().log().write(std::to_string(bronze));
+    if (bronze > 3) GameManager::Bronze(0);
   }
-  for (int i = 0; i < GameManager::Bronze(); ++i)
-    if (const auto* s = entry(star, i, "star", engine().log())) show(*s, true);
+  const int stars = std::min(storedBronze(), static_cast<int>(star.size()));
+  for (int i = 0; i < stars; ++i)
+    if (SceneObject* s = star[static_cast<std::size_t>(i)].get()) s->setActive(true);
   show(BGpostLevel, true);
   startRoutine(ScoreUpdater());
-  GameManager::TotalCoins(GameManager::TotalCoins() + PriceOf(level));
+  addCoins(PriceOf(level));
   setText(TotalCoins, std::to_string(GameManager::TotalCoins()));
   show(BGprelevel, false);
   if (SceneObject* model = shopPlayer(GameManager::CurrentPlayer())) model->setActive(true);
@@ -89,7 +149,8 @@ void UIManager::PostLevelCompleted() {
   show(LevelCompletePage, true);
   show(coinPanel, true);
   show(LCPanel, true);
-  GameManager::CurrentLevel(level + 1);
+  GameManager::CurrentLevel(level < kLastLevelIndex ? level + 1 : kLastLevelIndex);
+  if (!completion.commit()) engine().log().write("UIManager: the level's reward could not be stored");
   setGameStarted(false);
   setHit(false);
 }
@@ -102,7 +163,7 @@ void UIManager::CheckUnlock() {
     play(g->UnlockSound, 1);
     play(g->popup, 1);
   }
-  show(UnlockedPopupPage, true);
+  openLevelEndPage(UnlockedPopupPage);
   // CurrentLevel is the stored index + 1: the next level's record.
   if (g) setSprite(UnlockedImage, g->LevelRecord(CurrentLevel).Unlocked, true);
 }
@@ -113,12 +174,18 @@ void UIManager::LevelFailed() {
   stopMusic();
   setHit(false);
   GamePlayManager* g = spawner();
+  if (outcome_ == RunOutcome::Completed) {
+    engine().log().write("UIManager: the run has ended already; failure ignored");
+    return;
+  }
   if (g && g->IfReachedChecker) {
     g->gamestarted = false;
-    callLater("showGameOverPopup", 1.0f);
+    outcome_ = RunOutcome::Failed;
+    if (!isCallPending("showGameOverPopup") && !showing(LevelFailPage)) callLater("showGameOverPopup", 1.0f);
     return;
   }
   if (showing(LevelFailPage) || showing(PreLevelFail)) return;
+  if (!decideOutcome(RunOutcome::Failed)) return;
   currentShowingAdsPopup = startRoutine(PrelevelFail());
 }
 
@@ -179,6 +246,12 @@ void UIManager::OnShowAds() {
   requestVideo(engine().log(), [self](bool rewarded) {
     UIManager* ui = self.get();
     if (!rewarded || !ui) return;
+    // Only a running offer can be bought: once the game-over page shows (the
+    // countdown ran out while the video played) play stays over.
+    if (!showing(ui->PreLevelFail) || showing(ui->LevelFailPage)) {
+      ui->engine().log().write("UIManager: the continue offer is over; the grant changes nothing");
+      return;
+    }
     SceneObject* checker = nullptr;
     ui->engine().world().forEachObject([&](SceneObject& o) {
       if (o.activeInHierarchy() && o.compareTag("Checker")) checker = &o;
@@ -199,6 +272,10 @@ void UIManager::OnShowAds() {
     setHit(false);
     ui->stopRoutine(ui->currentShowingAdsPopup);
     ui->currentShowingAdsPopup = {};
+    // The run starts again: failures still scheduled from before the offer
+    // belong to the run that was just bought back.
+    cancelBeltCalls(ui->engine().world(), "InvokeLevelFail");
+    ui->outcome_ = RunOutcome::Open;
   });
 }
 
@@ -207,7 +284,7 @@ void UIManager::ShowNoThanks() { show(NothanksBtn, true); }
 // ---------------------------------------------------------------- puzzle
 
 void UIManager::ClaimPuzzleRewards() {
-  GameManager::TotalCoins(GameManager::TotalCoins() + 50);
+  addCoins(50);
   GameManager::Bronze(0);
   show(PuzzleGame, false);
 }
