@@ -242,6 +242,7 @@ void UIManager::OnButtonClick(const std::string& name) {
   } else if (name == "Theme0") {
     click();
     CurrentSelectedTheme = 0;
+    themePicked_ = true;
     if (const std::string* n = entry(ThemeName, 0, "ThemeName", engine().log())) setText(ThemeNameText, *n);
     if (const auto* img = entry(ThemeImage, 0, "ThemeImage", engine().log())) setSprite(Themeimage, *img, false);
   } else if (name == "Theme1" || name == "Theme2" || name == "Theme3") {
@@ -450,6 +451,7 @@ void UIManager::ThemeUnlocked(bool owned) {
 void UIManager::Theme(int index) {
   if (ThemeUnlocked()) {
     CurrentSelectedTheme = index;
+    themePicked_ = true;
     return;
   }
   if (const GamePlayManager* g = spawner()) play(g->popup, 1);
@@ -497,6 +499,8 @@ void UIManager::SetSelectedByName(const std::string& buttonName) {
 
 void UIManager::ChangeTheme() {
   for (const auto& theme : Themes) show(theme, false);
-  const int pick = ThemeUnlocked() ? CurrentSelectedTheme : GameManager::CurrentTheme();
+  // Without a pick in this scene the panel's value is only its authored start
+  // (theme 0): leaving the shop must not swap the stored theme for it.
+  const int pick = themePicked_ && ThemeUnlocked() ? CurrentSelectedTheme : GameManager::CurrentTheme();
   if (const auto* theme = entry(Themes, pick, "Themes", engine().log())) show(*theme, true);
 }

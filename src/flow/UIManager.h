@@ -194,6 +194,7 @@ class UIManager : public engine::Component {
   int completedLevel_ = -1;
   RunOutcome outcome_ = RunOutcome::Open;
   std::vector<engine::Ref<engine::SceneObject>> waitingPages_;
+  bool themePicked_ = false;  // a theme button was tapped in this scene
   bool doubled_ = false;  // the double reward of this completion was paid
   int drawnCoins_ = -1;  // the balance TotalCoins shows; -1 before the first draw
 };
