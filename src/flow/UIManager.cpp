@@ -126,9 +126,7 @@ void UIManager::describe(engine::TypeBuilder<UIManager>& t) {
 }
 SB_REGISTER_COMPONENT(UIManager)
 
-
 using namespace uimanager_detail;
-
 
 float UIManager::BoosterStep(float fill, bool rising) {
   if (rising) fill = clamp01(lerp(fill, fill + 0.2f, 0.03f));
@@ -306,9 +304,7 @@ void UIManager::CloseMissions() {
 // The accept control hides the panel itself; this only records the consent.
 void UIManager::TermsOk() { prefs().setInt("Terms", 1); }
 
-void UIManager::Rate() {
-  engine().app().openURL("market://details?id=" + ServiceSettings::of(engine()).packageName);
-}
+void UIManager::Rate() { engine().app().openURL("market://details?id=" + ServiceSettings::of(engine()).packageName); }
 
 void UIManager::UpdateCoins() {
   drawnCoins_ = GameManager::TotalCoins();

@@ -9,8 +9,8 @@
 
 #include "engine/assets.h"
 #include "engine/component.h"
-#include "engine/reflect.h"
 #include "engine/ref.h"
+#include "engine/reflect.h"
 #include "engine/render.h"
 #include "engine/routine.h"
 #include "engine/ui.h"
@@ -38,8 +38,8 @@ class UIManager : public engine::Component {
   engine::Ref<Shop> shop;                     // its showroom models are swapped at level end
 
   // --- heads-up display, score and power-up
-  int Score = 0;                 // items smashed this level; raised by the belt items up to the target
-  bool StartScoreBoost = false;  // set by the first smash; arms the speed booster
+  int Score = 0;                            // items smashed this level; raised by the belt items up to the target
+  bool StartScoreBoost = false;             // set by the first smash; arms the speed booster
   engine::Ref<engine::Image> ScoreBooster;  // booster fill, 0..1
   engine::Ref<engine::Label> ScoreX;        // band caption "x1".."x5"
   engine::Ref<engine::Image> ScoreFillImage;
@@ -84,7 +84,7 @@ class UIManager : public engine::Component {
 
   // --- themes
   std::vector<engine::Ref<engine::SceneObject>> Themes;  // one decoration per theme, 4
-  int CurrentSelectedTheme = 0;  // picked in the panel; never restored from the store
+  int CurrentSelectedTheme = 0;                          // picked in the panel; never restored from the store
   std::vector<std::string> ThemeName;
   engine::Ref<engine::Label> ThemeNameText;
   std::vector<const engine::Sprite*> ThemeImage;
@@ -195,6 +195,6 @@ class UIManager : public engine::Component {
   RunOutcome outcome_ = RunOutcome::Open;
   std::vector<engine::Ref<engine::SceneObject>> waitingPages_;
   bool themePicked_ = false;  // a theme button was tapped in this scene
-  bool doubled_ = false;  // the double reward of this completion was paid
-  int drawnCoins_ = -1;  // the balance TotalCoins shows; -1 before the first draw
+  bool doubled_ = false;      // the double reward of this completion was paid
+  int drawnCoins_ = -1;       // the balance TotalCoins shows; -1 before the first draw
 };

@@ -75,9 +75,7 @@ void UIManager::LevelCompleted() {
 
 engine::Routine UIManager::LevelComplete() {
   GamePlayManager* g = spawner();
-  const auto clip = [g](const engine::AudioClip* GamePlayManager::*member) {
-    return g ? g->*member : nullptr;
-  };
+  const auto clip = [g](const engine::AudioClip* GamePlayManager::*member) { return g ? g->*member : nullptr; };
 
   play(clip(&GamePlayManager::PreLC2), 1);
   show(IngameUI, false);
@@ -293,4 +291,3 @@ void UIManager::ClosePuzzle() {
   show(PuzzleGame, false);
   GameManager::Bronze(0);
 }
-

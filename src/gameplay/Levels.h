@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/assets.h"
-#include "engine/reflect.h"
 #include "engine/ref.h"
+#include "engine/reflect.h"
 
 struct Levels {
   // Templates that may appear on the belt. Entries 0 and 1 replace a pick

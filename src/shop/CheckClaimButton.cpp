@@ -60,10 +60,14 @@ void CheckClaimButton::started() {
 
 void CheckClaimButton::CheckBronze(int Count) {
   switch (Count) {
-    case 1: return enableTweenScale(Star1);
-    case 2: return enableTweenScale(Star2);
-    case 3: return enableTweenScale(Star3);
-    default: return;
+    case 1:
+      return enableTweenScale(Star1);
+    case 2:
+      return enableTweenScale(Star2);
+    case 3:
+      return enableTweenScale(Star3);
+    default:
+      return;
   }
 }
 

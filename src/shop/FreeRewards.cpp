@@ -80,7 +80,8 @@ void FreeRewards::DisableCoin() {
     engine().log().write("FreeRewards on \"" + object().name() + "\": no prizes authored; nothing revealed");
     return;
   }
-  const Fruit& prize = myfruits[static_cast<std::size_t>(engine().random().range(0, static_cast<int>(myfruits.size())))];
+  const Fruit& prize =
+      myfruits[static_cast<std::size_t>(engine().random().range(0, static_cast<int>(myfruits.size())))];
   if (engine::Image* f = fruit.get()) {
     f->setEnabled(true);
     f->sprite = prize.Myfruits;

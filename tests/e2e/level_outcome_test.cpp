@@ -226,8 +226,8 @@ TEST(LevelOutcome, ANonPositiveSpawnIntervalIsRefusedWhenContentLoads) {
           }
     ASSERT_TRUE(changed);
     std::ofstream(scene) << d.dump(1);
-    const auto run = testing_support::runBinary({"--headless", "--frames", "5", "--content", folder.string(), "--prefs",
-                                                 (folder / "p.db").string()});
+    const auto run = testing_support::runBinary(
+        {"--headless", "--frames", "5", "--content", folder.string(), "--prefs", (folder / "p.db").string()});
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_NE(run.err.find("scenes/menu.json"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(std::string("Levels[3].") + c.field), std::string::npos) << run.err;

@@ -20,9 +20,7 @@ constexpr std::uint64_t kTicksPerSecond = 10000000;
 std::uint64_t clockTicks(PlaySession& s, json request = {{"op", "clock"}}) {
   return std::stoull(s.d().send(request)["ticks"].get<std::string>());
 }
-void setClock(PlaySession& s, std::uint64_t ticks) {
-  s.d().send({{"op", "clock"}, {"set", std::to_string(ticks)}});
-}
+void setClock(PlaySession& s, std::uint64_t ticks) { s.d().send({{"op", "clock"}, {"set", std::to_string(ticks)}}); }
 
 class Chest {
  public:
@@ -76,7 +74,7 @@ TEST(RewardsOnce, AnOpeningWithAClockThatRanAheadWaitsFromTheCorrectedTime) {
   ASSERT_TRUE(chest.open());
   s.step(2);
   ASSERT_EQ(s.pref("Coins"), 30);
-  setClock(s, real);  // corrected
+  setClock(s, real);               // corrected
   ASSERT_TRUE(s.restartWith({}));  // a restart reads the stored opening from the future
   Chest again(s);
   EXPECT_FALSE(again.ready()) << "the corrected clock opened the chest at once";
@@ -174,7 +172,8 @@ TEST(RewardsOnce, ACardTappedTwiceWhileItTurnsBackIsNotMatchedWithItself) {
   std::vector<int> pictures;
   for (const json& r : manager("cards")) {
     cards.push_back(r["ref"]);
-    pictures.push_back(d.send({{"op", "get"}, {"path", cards.back()}, {"component", "_Card"}, {"field", "spriteID"}})["value"]);
+    pictures.push_back(
+        d.send({{"op", "get"}, {"path", cards.back()}, {"component", "_Card"}, {"field", "spriteID"}})["value"]);
   }
   std::size_t other = 1;
   while (other < cards.size() && pictures[other] == pictures[0]) ++other;

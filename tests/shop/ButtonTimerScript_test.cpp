@@ -1,6 +1,8 @@
 // The menu chest: the countdown text and tick arithmetic, the stored time of
 // the last opening (and bad values of it), and the ready -> opened ->
 // waiting -> ready cycle against the local clock.
+#include "shop/ButtonTimerScript.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,7 +12,6 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "motion/TweenRotate.h"
-#include "shop/ButtonTimerScript.h"
 #include "state/GameManager.h"
 
 namespace {
@@ -113,7 +114,8 @@ class ChestTest : public testing_support::EngineTest {
     button = component<engine::Button>("Chest");
   }
   void clockAt(double secondsAfterNoon) {
-    engine.app().setClock(static_cast<std::int64_t>(kNoon) + static_cast<std::int64_t>(secondsAfterNoon * kTicksPerSecond));
+    engine.app().setClock(static_cast<std::int64_t>(kNoon) +
+                          static_cast<std::int64_t>(secondsAfterNoon * kTicksPerSecond));
   }
   std::string timer() { return component<engine::Label>("timer")->text; }
   std::size_t readySounds() {
