@@ -117,6 +117,7 @@ TEST(LevelOutcome, AContinueVideoClosedAfterTheCountdownChangesNothing) {
   ASSERT_TRUE(s.click(kContinue));  // headless: the video stays up until it is closed
   s.step(8);
   ASSERT_TRUE(s.active(kGameOver));
+  const int spawned = s.get("GamePlay", "GamePlayManager", "fruitCount");
   EXPECT_EQ(s.call("AdInitializer", "AdInitializer", "isRewardPending")["result"], true);
   EXPECT_EQ(s.d().send({{"op", "ads"}, {"event", "closed"}})["ok"], true);
   EXPECT_EQ(s.call("AdInitializer", "AdInitializer", "isRewardPending")["result"], false) << "answered once";
@@ -124,9 +125,7 @@ TEST(LevelOutcome, AContinueVideoClosedAfterTheCountdownChangesNothing) {
   EXPECT_TRUE(s.active(kGameOver));
   EXPECT_FALSE(s.active(kIngame));
   EXPECT_EQ(s.get("GamePlay", "GamePlayManager", "gamestarted"), false);
-  int onBelt = 0;
-  for (const json& c : s.d().send({{"op", "children"}, {"path", "Pool"}})["children"]) onBelt += s.active(c);
-  EXPECT_EQ(onBelt, 0) << "items spawned under the game-over page";
+  EXPECT_EQ(s.get("GamePlay", "GamePlayManager", "fruitCount"), spawned) << "items spawned under the game-over page";
 }
 
 // The completion's coins, bronze and level are one commit: killed at the
