@@ -174,6 +174,8 @@ class UIManager : public engine::Component {
   bool levelEndPageShowing() const;
   void openLevelEndPage(const engine::Ref<engine::SceneObject>& page);
   void openWaitingPage();
+  // Bronze count 0 and a new set of bronze prizes, in one commit.
+  void restartBronze();
   // Redraws the coin label when the wallet changed since it was drawn.
   void redrawCoins();
 

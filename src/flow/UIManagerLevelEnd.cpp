@@ -5,6 +5,7 @@
 #include "flow/UIManager.h"
 #include "flow/UIManagerHelpers.h"
 #include "gameplay/BeltObject.h"
+#include "shop/CheckClaimButton.h"
 #include "shop/Shop.h"
 #include "state/GameManager.h"
 
@@ -128,7 +129,7 @@ void UIManager::PostLevelCompleted() {
     const int bronze = storedBronze() + 1;
     GameManager::Bronze(bronze);
     engine().log().write(std::to_string(bronze));
-    if (bronze > 3) GameManager::Bronze(0);
+    if (bronze > 3) restartBronze();
   }
   const int stars = std::min(storedBronze(), static_cast<int>(star.size()));
   for (int i = 0; i < stars; ++i)
@@ -282,12 +283,21 @@ void UIManager::ShowNoThanks() { show(NothanksBtn, true); }
 // ---------------------------------------------------------------- puzzle
 
 void UIManager::ClaimPuzzleRewards() {
+  engine::Prefs::Batch claim(engine().prefs());
   addCoins(50);
-  GameManager::Bronze(0);
+  restartBronze();
   show(PuzzleGame, false);
 }
 
 void UIManager::ClosePuzzle() {
   show(PuzzleGame, false);
+  restartBronze();
+}
+
+// A new bronze set starts with none of its page's prizes paid, however the
+// last set ended (its page claimed, closed, or passed over by a fourth bronze).
+void UIManager::restartBronze() {
+  engine::Prefs::Batch restart(engine().prefs());
   GameManager::Bronze(0);
+  prefs().setInt(CheckClaimButton::kPaidKey, 0);
 }

@@ -157,6 +157,24 @@ TEST(RewardsOnce, AKillAfterTheRevealsDoesNotPayTheSetAgain) {
   std::filesystem::remove(store);
 }
 
+// A set left unclaimed (its prizes paid) and passed over by a fourth bronze:
+// the next set's page pays its three prizes again.
+TEST(RewardsOnce, ASetPassedOverByAFourthBronzeLeavesTheNextPageItsPrizes) {
+  PlaySession s;
+  ASSERT_TRUE(s.reachMenu());
+  ASSERT_TRUE(s.restartWith({{"CurrentLevel", 1}, {"Bronze", 3}, {"BronzePrizes", 3}}));  // record 1 earns bronze
+  ASSERT_TRUE(s.start());
+  s.call("UIManager", "UIManager", "LevelCompleted");
+  s.step(6.6);
+  ASSERT_EQ(s.pref("Bronze"), 0);
+  ASSERT_TRUE(s.restartWith({{"Bronze", 3}}));
+  openBronzePage(s);
+  const int before = s.pref("Coins");
+  press(s, 1, 3);
+  EXPECT_GT(s.pref("Coins"), before);
+  EXPECT_EQ(s.pref("BronzePrizes"), 3);
+}
+
 // A mismatched pair turns back; the second card is tapped again half way
 // through its turn and once more before it ends. Each tap passes, so the card
 // reports twice; it must not be matched with itself.
