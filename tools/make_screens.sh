@@ -41,3 +41,35 @@ shot shapes 40 --content "$ROOT/tools/showcase"
   echo '{"op":"quit"}'
 } | xvfb-run -a "$BIN" --driver --window --prefs "$TMP/play.db" 2>/dev/null | grep -v '"ok":true' >&2 || true
 echo "make_screens: menu.png play.png play_smash.png" >&2
+
+# The level end's pages as they stack: the missions page over the shop that
+# the "Bolo" reload opens, and the card puzzle opening only once the bronze
+# page has closed.
+{
+  echo '{"op":"setpref","key":"Terms","int":1}'
+  echo '{"op":"setpref","key":"Bolo","int":1}'
+  echo '{"op":"setpref","key":"CurrentLevel","int":5}'
+  echo '{"op":"step","seconds":7}'
+  echo "{\"op\":\"screenshot\",\"file\":\"$OUT/flow_missions_over_shop.png\"}"
+  echo '{"op":"quit"}'
+} | xvfb-run -a "$BIN" --driver --window --prefs "$TMP/stack1.db" 2>/dev/null | grep -v '"ok":true' >&2 || true
+{
+  echo '{"op":"setpref","key":"Terms","int":1}'
+  echo '{"op":"setpref","key":"CurrentLevel","int":1}'
+  echo '{"op":"setpref","key":"Bronze","int":2}'
+  echo '{"op":"step","seconds":7}'
+  echo '{"op":"call","component":"UIManager","method":"StartGame"}'
+  echo '{"op":"step","frames":1}'
+  echo '{"op":"call","component":"UIManager","method":"LevelCompleted"}'
+  echo '{"op":"step","seconds":6.7}'
+  echo "{\"op\":\"screenshot\",\"file\":\"$OUT/flow_bronze_first.png\"}"
+  for k in 1 2 3; do
+    echo "{\"op\":\"click\",\"path\":\"BronzeCanvas/PuzzleGame/Mystery$k\"}"
+    echo '{"op":"step","seconds":1.1}'
+  done
+  echo '{"op":"click","path":"BronzeCanvas/PuzzleGame/BronzeClaim"}'
+  echo '{"op":"step","seconds":2}'
+  echo "{\"op\":\"screenshot\",\"file\":\"$OUT/flow_puzzle_after_bronze.png\"}"
+  echo '{"op":"quit"}'
+} | xvfb-run -a "$BIN" --driver --window --prefs "$TMP/stack2.db" 2>/dev/null | grep -v '"ok":true' >&2 || true
+echo "make_screens: flow_missions_over_shop.png flow_bronze_first.png flow_puzzle_after_bronze.png" >&2

@@ -285,6 +285,20 @@ class RecordBuilder {
                        }});
     return *this;
   }
+  // As above, then `check(value, error)` may refuse a decoded value that its
+  // type allows but the record does not (the error names the rule broken).
+  template <class M, class Check>
+  RecordBuilder& field(std::string name, M T::*member, Check check) {
+    fields_.push_back({std::move(name),
+                       [member, check](void* self, const Json& j, DecodeContext& ctx, std::string& err) {
+                         M& value = static_cast<T*>(self)->*member;
+                         return Codec<M>::decode(j, value, ctx, err) && check(value, err);
+                       },
+                       [member](const void* self, EncodeContext& ctx) {
+                         return Codec<M>::encode(static_cast<const T*>(self)->*member, ctx);
+                       }});
+    return *this;
+  }
   std::vector<FieldInfo> take() { return std::move(fields_); }
 
  private:

@@ -3,20 +3,16 @@
 #include <cmath>
 #include <string>
 
-#include "audio/SoundManager.h"
-#include "engine/animator.h"
-#include "engine/engine.h"
-#include "gameplay/GamePlayManager.h"
+#include "flow/UIManagerHelpers.h"
 #include "motion/TweenRotate.h"
 #include "motion/TweenScale.h"
-#include "services/AdInitializer.h"
 #include "services/ServiceSettings.h"
 #include "shop/Shop.h"
 #include "state/GameManager.h"
 
 // Sections: reflection · helpers · start-up and frame tick · menu flow ·
-// score, speed and power-up · level completion · failure and continue ·
-// puzzle · themes.
+// score, speed and power-up · themes. Level completion, failure and the
+// puzzle controls are in UIManagerLevelEnd.cpp.
 
 engine::Ref<UIManager> UIManager::Instance;
 
@@ -46,6 +42,7 @@ void UIManager::describe(engine::TypeBuilder<UIManager>& t) {
       .field("PowerupRays", &UIManager::PowerupRays)
       .field("displayScore", &UIManager::displayScore)
       .field("scoreUI", &UIManager::scoreUI)
+      .field("DoubleReward", &UIManager::DoubleReward)
       .field("CurrentLevel", &UIManager::CurrentLevel)
       .field("LCtitle", &UIManager::LCtitle)
       .field("LevelCompletePage", &UIManager::LevelCompletePage)
@@ -129,81 +126,7 @@ void UIManager::describe(engine::TypeBuilder<UIManager>& t) {
 }
 SB_REGISTER_COMPONENT(UIManager)
 
-// ---------------------------------------------------------------- helpers
-
-namespace {
-
-using engine::SceneObject;
-
-void show(const engine::Ref<SceneObject>& object, bool on) {
-  if (SceneObject* o = object.get()) o->setActive(on);
-}
-bool showing(const engine::Ref<SceneObject>& object) {
-  const SceneObject* o = object.get();
-  return o && o->activeSelf();
-}
-void setText(const engine::Ref<engine::Label>& label, std::string text) {
-  if (engine::Label* l = label.get()) l->text = std::move(text);
-}
-void setFill(const engine::Ref<engine::Image>& image, float amount) {
-  if (engine::Image* i = image.get()) i->setFillAmount(amount);
-}
-float fillOf(const engine::Ref<engine::Image>& image) {
-  const engine::Image* i = image.get();
-  return i ? i->fillAmount() : 0.f;
-}
-void setSprite(const engine::Ref<engine::Image>& image, const engine::Sprite* sprite, bool nativeSize) {
-  engine::Image* i = image.get();
-  if (!i) return;
-  i->sprite = sprite;
-  if (nativeSize) i->SetNativeSize();
-}
-
-SoundManager* sound() { return SoundManager::instance.get(); }
-GamePlayManager* spawner() { return GamePlayManager::Instance.get(); }
-
-// One-shots go through the sound player, which stays silent when sound is off.
-void play(const engine::AudioClip* clip, float volume) {
-  if (SoundManager* s = sound()) s->PlaySingle(clip, volume);
-}
-void stopMusic() {
-  if (SoundManager* s = sound()) s->StopMusic();
-}
-void stopTimerSound() {
-  if (SoundManager* s = sound()) s->StopTimerSound();
-}
-void setHit(bool on) {
-  if (GamePlayManager* g = spawner())
-    if (engine::Animator* a = g->PlayerAnim.get()) a->SetBool("Hit", on);
-}
-void setGameStarted(bool on) {
-  if (GamePlayManager* g = spawner()) g->gamestarted = on;
-}
-
-engine::Prefs& prefs() { return engine::Engine::current()->prefs(); }
-
-// A list entry by a stored index; a missing one is named in the log instead
-// of being read past the end.
-template <class T>
-const T* entry(const std::vector<T>& list, int index, const char* listName, engine::Log& log) {
-  if (index >= 0 && static_cast<std::size_t>(index) < list.size()) return &list[static_cast<std::size_t>(index)];
-  log.write(std::string("UIManager.") + listName + ": no entry " + std::to_string(index) + " (it holds " +
-            std::to_string(list.size()) + ")");
-  return nullptr;
-}
-
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
-float clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
-
-void requestVideo(engine::Log& log, RewardVideoCallback callback) {
-  if (AdInitializer* ads = AdInitializer::instance.get()) {
-    ads->ShowRewardedVideo(std::move(callback));
-    return;
-  }
-  log.write("UIManager: no AdInitializer to show a rewarded video");
-}
-
-}  // namespace
+using namespace uimanager_detail;
 
 float UIManager::BoosterStep(float fill, bool rising) {
   if (rising) fill = clamp01(lerp(fill, fill + 0.2f, 0.03f));
@@ -256,7 +179,7 @@ void UIManager::started() {
   setFill(ScoreBooster, 0);
   Score = 0;
 
-  CurrentLevel = GameManager::CurrentLevel() + 1;
+  CurrentLevel = storedLevel() + 1;
   setText(LevelText, "Level " + std::to_string(CurrentLevel));
   setText(LevelText_2, std::to_string(CurrentLevel));
   setGameStarted(false);
@@ -287,6 +210,8 @@ void UIManager::tick() {
   }
   CalculateSpeed();
   CalculateScore();
+  openWaitingPage();
+  redrawCoins();
 }
 
 // ---------------------------------------------------------------- menu flow
@@ -315,6 +240,7 @@ void UIManager::OnButtonClick(const std::string& name) {
   } else if (name == "Theme0") {
     click();
     CurrentSelectedTheme = 0;
+    themePicked_ = true;
     if (const std::string* n = entry(ThemeName, 0, "ThemeName", engine().log())) setText(ThemeNameText, *n);
     if (const auto* img = entry(ThemeImage, 0, "ThemeImage", engine().log())) setSprite(Themeimage, *img, false);
   } else if (name == "Theme1" || name == "Theme2" || name == "Theme3") {
@@ -378,11 +304,18 @@ void UIManager::CloseMissions() {
 // The accept control hides the panel itself; this only records the consent.
 void UIManager::TermsOk() { prefs().setInt("Terms", 1); }
 
-void UIManager::Rate() {
-  engine().app().openURL("market://details?id=" + ServiceSettings::of(engine()).packageName);
+void UIManager::Rate() { engine().app().openURL("market://details?id=" + ServiceSettings::of(engine()).packageName); }
+
+void UIManager::UpdateCoins() {
+  drawnCoins_ = GameManager::TotalCoins();
+  setText(TotalCoins, std::to_string(drawnCoins_));
 }
 
-void UIManager::UpdateCoins() { setText(TotalCoins, std::to_string(GameManager::TotalCoins())); }
+// Payouts come from many places (rewards, videos, the bronze page); the
+// label follows the wallet instead of each of them redrawing it.
+void UIManager::redrawCoins() {
+  if (GameManager::TotalCoins() != drawnCoins_) UpdateCoins();
+}
 
 // ---------------------------------------------------------------- score, speed and power-up
 
@@ -468,236 +401,34 @@ void UIManager::WatchVideoToIncreasePotion() {
 }
 
 // Pays the completed level's Price again: by the time the completion page
-// offers it, the stored index already names the next level.
+// offers it, the stored index already names the next level. One double per
+// completion: the control goes dead once it has paid, and the page's
+// count-up and coin label follow the new amount.
 void UIManager::twoXRewards() {
   const engine::Ref<UIManager> self(this);
   requestVideo(engine().log(), [self](bool rewarded) {
-    const UIManager* ui = self.get();
-    if (!rewarded || !ui) return;
-    const int level = ui->completedLevel_ >= 0 ? ui->completedLevel_ : GameManager::CurrentLevel();
-    GameManager::TotalCoins(GameManager::TotalCoins() + ui->PriceOf(level));
+    UIManager* ui = self.get();
+    if (!rewarded || !ui || ui->doubled_) return;
+    ui->doubled_ = true;
+    const int level = ui->completedLevel_ >= 0 ? ui->completedLevel_ : storedLevel();
+    addCoins(ui->PriceOf(level));
+    if (engine::Button* b = ui->DoubleReward.get()) b->interactable = false;
+    ui->UpdateCoins();
   });
 }
 
-// Counts the completed level's reward up at 20 a second; runs until the
-// scene unloads.
+// Counts the completed level's reward up at 20 a second (twice the Price once
+// doubled); runs until the scene unloads.
 engine::Routine UIManager::ScoreUpdater() {
   for (;;) {
-    const int level = completedLevel_ >= 0 ? completedLevel_ : GameManager::CurrentLevel();
-    if (displayScore < PriceOf(level)) {
+    const int level = completedLevel_ >= 0 ? completedLevel_ : storedLevel();
+    const int reward = PriceOf(level) * (doubled_ ? 2 : 1);
+    if (displayScore < reward) {
       ++displayScore;
       setText(scoreUI, "+" + std::to_string(displayScore));
     }
     co_await engine::seconds(0.05f);
   }
-}
-
-// ---------------------------------------------------------------- level completion
-
-void UIManager::LevelCompleted() {
-  stopMusic();
-  setGameStarted(false);
-  startRoutine(LevelComplete());
-  show(BGprelevel, true);
-}
-
-engine::Routine UIManager::LevelComplete() {
-  GamePlayManager* g = spawner();
-  const auto clip = [g](const engine::AudioClip* GamePlayManager::*member) {
-    return g ? g->*member : nullptr;
-  };
-
-  play(clip(&GamePlayManager::PreLC2), 1);
-  show(IngameUI, false);
-  show(FadeImage, false);
-  show(BGprelevel, true);
-  show(BGpostLevel, false);
-  show(FadeImage, true);
-  if (g && g->LevelRecord(GameManager::CurrentLevel()).isBronzeAvailable) show(Bronze, true);
-  if (SceneObject* cam = Camera.get())
-    if (const SceneObject* pose = LCtarget.get()) {
-      cam->transform().setPosition(pose->transform().position());
-      cam->transform().setRotation(pose->transform().rotation());
-    }
-  if (const Shop* s = shop.get())
-    if (SceneObject* model = shopPlayer(s->selectedplayer)) model->setActive(false);
-  show(LC, true);
-  co_await engine::seconds(1);
-
-  play(clip(&GamePlayManager::Grinder), 1);
-  co_await engine::seconds(2);
-
-  show(Coins, true);
-  play(clip(&GamePlayManager::PreLC), 0.5f);
-  play(clip(&GamePlayManager::CoinFall), 1);
-  co_await engine::seconds(2);
-
-  PostLevelCompleted();
-  co_await engine::seconds(1.5f);
-
-  play(clip(&GamePlayManager::CountLC), 1);
-  if (GameManager::Bronze() == 3) {
-    show(PuzzleGame, true);
-    engine().log().write("Puzzle Started");
-  }
-  // The index advanced in PostLevelCompleted: this is the next level's flag.
-  if (g && g->LevelRecord(GameManager::CurrentLevel()).isFlipCardGameAvailable) show(g->FlipCardGame, true);
-}
-
-void UIManager::PostLevelCompleted() {
-  GamePlayManager* g = spawner();
-  const int level = GameManager::CurrentLevel();
-  completedLevel_ = level;
-
-  if (level % 3 == 0) show(CharacterPopup, true);
-  if (SoundManager* s = sound()) s->PlayMusic(g ? g->PostLC : nullptr, 0.5f);
-  if (g && g->LevelRecord(level).isBronzeAvailable) {
-    GameManager::Bronze(GameManager::Bronze() + 1);
-    engine().log().write(std::to_string(GameManager::Bronze()));
-    if (GameManager::Bronze() > 3) GameManager::Bronze(0);
-  }
-  for (int i = 0; i < GameManager::Bronze(); ++i)
-    if (const auto* s = entry(star, i, "star", engine().log())) show(*s, true);
-  show(BGpostLevel, true);
-  startRoutine(ScoreUpdater());
-  GameManager::TotalCoins(GameManager::TotalCoins() + PriceOf(level));
-  setText(TotalCoins, std::to_string(GameManager::TotalCoins()));
-  show(BGprelevel, false);
-  if (SceneObject* model = shopPlayer(GameManager::CurrentPlayer())) model->setActive(true);
-  show(FadeImage, false);
-  show(FadeImage, true);
-  show(LC, false);
-  show(IngameUI, false);
-  if (engine::ParticleSystem* c = Confetti.get()) c->Play();
-  show(LevelCompletePage, true);
-  show(coinPanel, true);
-  show(LCPanel, true);
-  GameManager::CurrentLevel(level + 1);
-  setGameStarted(false);
-  setHit(false);
-}
-
-void UIManager::InvokeUnlock() { callLater("CheckUnlock", 1.0f); }
-
-void UIManager::CheckUnlock() {
-  const GamePlayManager* g = spawner();
-  if (g) {
-    play(g->UnlockSound, 1);
-    play(g->popup, 1);
-  }
-  show(UnlockedPopupPage, true);
-  // CurrentLevel is the stored index + 1: the next level's record.
-  if (g) setSprite(UnlockedImage, g->LevelRecord(CurrentLevel).Unlocked, true);
-}
-
-// ---------------------------------------------------------------- failure and continue
-
-void UIManager::LevelFailed() {
-  stopMusic();
-  setHit(false);
-  GamePlayManager* g = spawner();
-  if (g && g->IfReachedChecker) {
-    g->gamestarted = false;
-    callLater("showGameOverPopup", 1.0f);
-    return;
-  }
-  if (showing(LevelFailPage) || showing(PreLevelFail)) return;
-  currentShowingAdsPopup = startRoutine(PrelevelFail());
-}
-
-engine::Routine UIManager::PrelevelFail() {
-  show(IngameUI, false);
-  show(PreLevelFail, true);
-  if (SoundManager* s = sound()) s->PlayTimerSound();
-  if (GamePlayManager* g = spawner()) {
-    g->gamestarted = false;
-    g->cancelCalls();
-  }
-  float t = 1;
-  for (;;) {
-    setFill(adTimerImage, t);
-    setText(continueText, std::to_string(CountdownDigit(t)));
-    co_await engine::seconds(0.3f);
-    t -= 0.04f;
-    if (!(t >= 0)) {
-      CancleAdsShow();
-      stopTimerSound();
-      co_return;
-    }
-  }
-}
-
-void UIManager::CancleAdsShow() {
-  stopTimerSound();
-  stopRoutine(currentShowingAdsPopup);
-  currentShowingAdsPopup = {};
-  show(PreLevelFail, false);
-  showGameOverPopup();
-}
-
-void UIManager::Nothanks() {
-  stopTimerSound();
-  stopRoutine(currentShowingAdsPopup);
-  currentShowingAdsPopup = {};
-  show(PreLevelFail, false);
-  showGameOverPopup();
-  setGameStarted(false);
-}
-
-void UIManager::showGameOverPopup() {
-  play(LevelFail, 1);
-  if (engine::Image* lf = LFComplete.get()) {
-    lf->object().setActive(true);
-    if (const auto* sprite = entry(LFcharacters, GameManager::CurrentPlayer(), "LFcharacters", engine().log()))
-      setSprite(LFComplete, *sprite, true);
-  }
-  show(LevelFailPage, true);
-  show(coinPanel, true);
-}
-
-// The countdown goes on while the video plays; a granted video resumes the
-// stream with half of the spawned items counted against the budget.
-void UIManager::OnShowAds() {
-  const engine::Ref<UIManager> self(this);
-  requestVideo(engine().log(), [self](bool rewarded) {
-    UIManager* ui = self.get();
-    if (!rewarded || !ui) return;
-    SceneObject* checker = nullptr;
-    ui->engine().world().forEachObject([&](SceneObject& o) {
-      if (o.activeInHierarchy() && o.compareTag("Checker")) checker = &o;
-      return checker == nullptr;
-    });
-    if (checker) checker->setActive(false);
-    stopTimerSound();
-    show(ui->PreLevelFail, false);
-    show(ui->IngameUI, true);
-    GamePlayManager* g = spawner();
-    if (g) {
-      g->gamestarted = true;
-      g->Stopped = false;
-      g->fruitCount /= 2;
-      g->IntialiseObj();
-      if (SoundManager* s = sound()) s->PlayMusic(g->IngameMusic, 0.05f);
-    }
-    setHit(false);
-    ui->stopRoutine(ui->currentShowingAdsPopup);
-    ui->currentShowingAdsPopup = {};
-  });
-}
-
-void UIManager::ShowNoThanks() { show(NothanksBtn, true); }
-
-// ---------------------------------------------------------------- puzzle
-
-void UIManager::ClaimPuzzleRewards() {
-  GameManager::TotalCoins(GameManager::TotalCoins() + 50);
-  GameManager::Bronze(0);
-  show(PuzzleGame, false);
-}
-
-void UIManager::ClosePuzzle() {
-  show(PuzzleGame, false);
-  GameManager::Bronze(0);
 }
 
 // ---------------------------------------------------------------- themes
@@ -716,6 +447,7 @@ void UIManager::ThemeUnlocked(bool owned) {
 void UIManager::Theme(int index) {
   if (ThemeUnlocked()) {
     CurrentSelectedTheme = index;
+    themePicked_ = true;
     return;
   }
   if (const GamePlayManager* g = spawner()) play(g->popup, 1);
@@ -763,6 +495,8 @@ void UIManager::SetSelectedByName(const std::string& buttonName) {
 
 void UIManager::ChangeTheme() {
   for (const auto& theme : Themes) show(theme, false);
-  const int pick = ThemeUnlocked() ? CurrentSelectedTheme : GameManager::CurrentTheme();
+  // Without a pick in this scene the panel's value is only its authored start
+  // (theme 0): leaving the shop must not swap the stored theme for it.
+  const int pick = themePicked_ && ThemeUnlocked() ? CurrentSelectedTheme : GameManager::CurrentTheme();
   if (const auto* theme = entry(Themes, pick, "Themes", engine().log())) show(*theme, true);
 }

@@ -9,8 +9,8 @@
 
 #include "engine/assets.h"
 #include "engine/component.h"
-#include "engine/reflect.h"
 #include "engine/ref.h"
+#include "engine/reflect.h"
 #include "engine/render.h"
 #include "engine/routine.h"
 #include "engine/ui.h"
@@ -38,8 +38,8 @@ class UIManager : public engine::Component {
   engine::Ref<Shop> shop;                     // its showroom models are swapped at level end
 
   // --- heads-up display, score and power-up
-  int Score = 0;                 // items smashed this level; raised by the belt items up to the target
-  bool StartScoreBoost = false;  // set by the first smash; arms the speed booster
+  int Score = 0;                            // items smashed this level; raised by the belt items up to the target
+  bool StartScoreBoost = false;             // set by the first smash; arms the speed booster
   engine::Ref<engine::Image> ScoreBooster;  // booster fill, 0..1
   engine::Ref<engine::Label> ScoreX;        // band caption "x1".."x5"
   engine::Ref<engine::Image> ScoreFillImage;
@@ -51,6 +51,7 @@ class UIManager : public engine::Component {
   engine::Ref<engine::SceneObject> PowerupRays;
   int displayScore = 0;  // coin count-up on the completion page
   engine::Ref<engine::Label> scoreUI;
+  engine::Ref<engine::Button> DoubleReward;  // the completion page's double-reward control; dead once it paid
 
   // --- level end
   int CurrentLevel = 0;  // number shown: stored index + 1, fixed at scene start
@@ -83,7 +84,7 @@ class UIManager : public engine::Component {
 
   // --- themes
   std::vector<engine::Ref<engine::SceneObject>> Themes;  // one decoration per theme, 4
-  int CurrentSelectedTheme = 0;  // picked in the panel; never restored from the store
+  int CurrentSelectedTheme = 0;                          // picked in the panel; never restored from the store
   std::vector<std::string> ThemeName;
   engine::Ref<engine::Label> ThemeNameText;
   std::vector<const engine::Sprite*> ThemeImage;
@@ -164,6 +165,20 @@ class UIManager : public engine::Component {
   void tick() override;
 
  private:
+  // How the current run has ended so far; a granted continue opens it again.
+  enum class RunOutcome { Open, Failed, Completed };
+  // Records the run's first outcome and drops the delayed calls that would
+  // report the other one; false when an outcome was decided already.
+  bool decideOutcome(RunOutcome outcome);
+  // The level end's bonus and announcement pages, shown one at a time.
+  bool levelEndPageShowing() const;
+  void openLevelEndPage(const engine::Ref<engine::SceneObject>& page);
+  void openWaitingPage();
+  // Bronze count 0 and a new set of bronze prizes, in one commit.
+  void restartBronze();
+  // Redraws the coin label when the wallet changed since it was drawn.
+  void redrawCoins();
+
   engine::Routine LevelComplete();
   engine::Routine PrelevelFail();
   engine::Routine ScoreUpdater();
@@ -179,4 +194,9 @@ class UIManager : public engine::Component {
   // advances so the count-up and the double reward pay that level's Price;
   // -1 until a completion.
   int completedLevel_ = -1;
+  RunOutcome outcome_ = RunOutcome::Open;
+  std::vector<engine::Ref<engine::SceneObject>> waitingPages_;
+  bool themePicked_ = false;  // a theme button was tapped in this scene
+  bool doubled_ = false;      // the double reward of this completion was paid
+  int drawnCoins_ = -1;       // the balance TotalCoins shows; -1 before the first draw
 };

@@ -186,7 +186,9 @@ void BeltObject::hitHazard() {
   engine().app().vibrate();
   setFlag("Vibrate", true);
   callLater("InvokeNormalAnim", 0.3f);
-  if (!isVib) callLater("InvokeLevelFail", 0.8f);
+  // One failure per contact burst: a stone that touches again before its
+  // report fires does not schedule a second one.
+  if (!isVib && !isCallPending("InvokeLevelFail")) callLater("InvokeLevelFail", 0.8f);
 }
 
 void BeltObject::hitCrate() {

@@ -1,12 +1,13 @@
 #pragma once
 // The tuning record of one level, authored in LevelManager.Levels. Read it
 // through LevelManager::LevelAt, never by indexing the list.
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/assets.h"
-#include "engine/reflect.h"
 #include "engine/ref.h"
+#include "engine/reflect.h"
 
 struct Levels {
   // Templates that may appear on the belt. Entries 0 and 1 replace a pick
@@ -27,13 +28,23 @@ struct Levels {
   int VibrationObstacleCount = 0;
   bool isFlipCardGameAvailable = false;
 
+  // A spawn interval of 0 or less never comes round again: the stream would
+  // stop after its first item and the level would never end.
+  static bool positiveInterval(float seconds, std::string& error) {
+    if (seconds > 0) return true;
+    std::ostringstream shown;
+    shown << seconds;
+    error = "a spawn interval must be more than 0 seconds, got " + shown.str();
+    return false;
+  }
+
   static void describe(engine::RecordBuilder<Levels>& r) {
     r.field("Smashables", &Levels::Smashables)
         .field("TargetScore", &Levels::TargetScore)
         .field("Price", &Levels::Price)
         .field("TotalObjects", &Levels::TotalObjects)
-        .field("Max", &Levels::Max)
-        .field("Min", &Levels::Min)
+        .field("Max", &Levels::Max, positiveInterval)
+        .field("Min", &Levels::Min, positiveInterval)
         .field("Unlocked", &Levels::Unlocked)
         .field("Name", &Levels::Name)
         .field("ObjectSpeed", &Levels::ObjectSpeed)

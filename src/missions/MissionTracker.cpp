@@ -107,8 +107,7 @@ void MissionTracker::CheckIfDone() {
     if (goal.missionType == Missiontype::Clevels) goal.CurrentAmount = GameManager::CurrentLevel();
   }
   if (goal.CurrentAmount < goal.RequiredAmount) {
-    if (engine::Image* bar = FillImages.get())
-      bar->setFillAmount(static_cast<float>(barCounter()) / static_cast<float>(goal.RequiredAmount));
+    drawBar(goal);
     return;
   }
   engine().log().write("Is Completed" + std::to_string(goal.CurrentAmount) + " " +
@@ -153,8 +152,16 @@ void MissionTracker::Oncomplete() {
       if (engine::ParticleSystem* confetti = ui->Confetti.get()) confetti->Play();
   }
   AssignMission();
+  // The bar shows the mission now on the panel, not the one just paid.
+  if (const AllMissions* next = record(storedIndex())) drawBar(next->missionGoal);
   showClaimable(false);
   setMissionDone(false);
+}
+
+void MissionTracker::drawBar(const MissionGoal& goal) {
+  engine::Image* bar = FillImages.get();
+  if (!bar || goal.RequiredAmount <= 0) return;
+  bar->setFillAmount(static_cast<float>(barCounter()) / static_cast<float>(goal.RequiredAmount));
 }
 
 void MissionTracker::showRecord(const AllMissions& m) {

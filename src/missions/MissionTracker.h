@@ -71,6 +71,9 @@ class MissionTracker : public engine::Component {
   void assignAndCheck();
 
  private:
+  // The progress bar for a goal still in progress: the bar counter over its
+  // required amount.
+  void drawBar(const MissionGoal& goal);
   void showRecord(const AllMissions& m);
   void showFinished();
   void showClaimable(bool claimable);

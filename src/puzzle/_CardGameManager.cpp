@@ -189,6 +189,12 @@ void _CardGameManager::cardClicked(int spriteId, int cardId) {
     cardSelected = cardId;
     return;
   }
+  // A card tapped again during its turn back reports twice; it cannot be the
+  // second pick of its own pair, so it goes on waiting for its partner.
+  if (cardId == cardSelected) {
+    engine().log().write("_CardGameManager.cardClicked: card " + std::to_string(cardId) + " is already waiting");
+    return;
+  }
   auto cardAt = [this](int index) -> _Card* {
     if (index < 0 || index >= static_cast<int>(cards.size())) return nullptr;
     return cards[static_cast<std::size_t>(index)].get();

@@ -57,7 +57,9 @@ std::optional<std::uint64_t> ButtonTimerScript::ParseTicks(const std::string& te
 }
 
 float ButtonTimerScript::SecondsLeft(std::uint64_t nowTicks, std::uint64_t lastOpenTicks, float msToWait) {
-  const std::uint64_t elapsedMs = (nowTicks - lastOpenTicks) / kTicksPerMs;  // wraps when the clock went back
+  // A clock earlier than the opening means no time has passed, not a wrap to
+  // a huge elapsed time: setting the clock back must not open the chest.
+  const std::uint64_t elapsedMs = nowTicks > lastOpenTicks ? (nowTicks - lastOpenTicks) / kTicksPerMs : 0;
   return (msToWait - static_cast<float>(elapsedMs)) / 1000.f;
 }
 
@@ -85,6 +87,7 @@ void ButtonTimerScript::started() {
       engine().log().write(std::string("ButtonTimerScript: \"") + kLastOpenKey + "\" holds \"" + stored +
                            "\", not decimal ticks; the chest counts as never opened");
   }
+  capOpeningAtNow();
   if (IsChestReady()) {
     play(PS);
     setRotating(true);
@@ -97,6 +100,7 @@ void ButtonTimerScript::started() {
 void ButtonTimerScript::tick() {
   engine::Button* b = chestButton.get();
   if (!b || b->interactable) return;
+  capOpeningAtNow();
   if (IsChestReady()) {
     setRotating(true);
     b->interactable = true;
@@ -111,6 +115,16 @@ bool ButtonTimerScript::IsChestReady() {
   if (engine::Label* l = chestTimer.get()) l->text = "Ready!";
   play(ChestReady, kReadyVolume);
   return true;
+}
+
+// An opening stored "in the future" (the clock ran ahead and was corrected,
+// or was set back) is moved to now and kept so: the full wait runs from the
+// corrected time, and a later restart does not move it again.
+void ButtonTimerScript::capOpeningAtNow() {
+  const auto now = static_cast<std::uint64_t>(engine().app().localTicks());
+  if (lastChestOpen <= now) return;
+  lastChestOpen = now;
+  engine().prefs().setString(kLastOpenKey, std::to_string(lastChestOpen));
 }
 
 void ButtonTimerScript::TimerScript() {

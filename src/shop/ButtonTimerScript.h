@@ -51,6 +51,7 @@ class ButtonTimerScript : public engine::Component {
 
  private:
   float secondsLeft() const;
+  void capOpeningAtNow();
   void setChestSprite(const engine::Sprite* sprite);
   void setRotating(bool on);
   // The "LastButtonOpen" value as text, for the driver.

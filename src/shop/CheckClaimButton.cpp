@@ -1,5 +1,7 @@
 #include "shop/CheckClaimButton.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "audio/SoundManager.h"
@@ -48,28 +50,53 @@ void CheckClaimButton::created() { Instance.reset(this); }
 
 void CheckClaimButton::started() {
   if (engine::Label* l = TotalCoins.get()) l->text = std::to_string(GameManager::TotalCoins());
-  if (engine::SceneObject* c = ClaimButton.get()) c->setActive(false);
+  // A set interrupted by a restart goes on where it stopped: what was paid
+  // counts as opened.
+  const int paid = std::clamp(engine().prefs().getInt(kPaidKey, 0), 0, kPrizesPerPage);
+  FreeRewards::ClickCount = std::max(FreeRewards::ClickCount, paid);
+  for (int k = 1; k <= paid; ++k) CheckBronze(k);
+  if (engine::SceneObject* c = ClaimButton.get()) c->setActive(FreeRewards::ClickCount >= kPrizesPerPage);
 }
 
 void CheckClaimButton::CheckBronze(int Count) {
   switch (Count) {
-    case 1: return enableTweenScale(Star1);
-    case 2: return enableTweenScale(Star2);
-    case 3: return enableTweenScale(Star3);
-    default: return;
+    case 1:
+      return enableTweenScale(Star1);
+    case 2:
+      return enableTweenScale(Star2);
+    case 3:
+      return enableTweenScale(Star3);
+    default:
+      return;
   }
 }
 
 void CheckClaimButton::ClaimButtonAction() {
+  if (closing_) return;
+  closing_ = true;
   playClip(&UIManager::ButtonClick);
+  // A coin still turning is revealed (and paid) now: the set ends here.
+  std::function<void(engine::SceneObject&)> revealPending = [&](engine::SceneObject& o) {
+    if (FreeRewards* r = o.getComponent<FreeRewards>(); r && r->isCallPending("DisableCoin")) {
+      r->cancelCall("DisableCoin");
+      r->DisableCoin();
+    }
+    for (engine::Transform* c : o.transform().children()) revealPending(c->object());
+  };
+  revealPending(object());
   FreeRewards::ClickCount = 0;
   if (engine::SceneObject* page = ClaimPage.get())
     if (TweenScale* t = page->getComponent<TweenScale>()) t->setEnabled(true);
-  GameManager::Bronze(0);
+  {
+    engine::Prefs::Batch claim(engine().prefs());
+    GameManager::Bronze(0);
+    engine().prefs().setInt(kPaidKey, 0);
+  }
   callLater("InvokeClaimPage", 1.0f);
 }
 
 void CheckClaimButton::InvokeClaimPage() {
+  closing_ = false;
   if (engine::SceneObject* page = ClaimPage.get()) page->setActive(false);
 }
 

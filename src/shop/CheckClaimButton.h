@@ -33,8 +33,18 @@ class CheckClaimButton : public engine::Component {
   void InvokeClaimPage();
   void MoveCoins(int amount, engine::Vec3 pos);
   void InvokeCoinOff();
+  // True from the claim until the page is hidden: taps then open nothing.
+  bool isClosing() const { return closing_; }
+
+  // Prizes already paid from the current set of three, kept in the store
+  // with each payment so a restart neither pays them again nor loses them.
+  static constexpr const char* kPaidKey = "BronzePrizes";
+  static constexpr int kPrizesPerPage = 3;
 
  protected:
   void created() override;
   void started() override;
+
+ private:
+  bool closing_ = false;
 };

@@ -1,5 +1,7 @@
 #include "shop/FreeRewards.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "audio/SoundManager.h"
@@ -48,6 +50,7 @@ void FreeRewards::setInteractable(bool interactable) {
 }
 
 void FreeRewards::OnMyButtonClick1() {
+  if (const CheckClaimButton* page = CheckClaimButton::Instance.get(); page && page->isClosing()) return;
   ClickCount += 1;
   if (CheckClaimButton* page = CheckClaimButton::Instance.get()) page->CheckBronze(ClickCount);
   if (ClickCount <= kReveals) {
@@ -77,13 +80,21 @@ void FreeRewards::DisableCoin() {
     engine().log().write("FreeRewards on \"" + object().name() + "\": no prizes authored; nothing revealed");
     return;
   }
-  const Fruit& prize = myfruits[static_cast<std::size_t>(engine().random().range(0, static_cast<int>(myfruits.size())))];
+  const Fruit& prize =
+      myfruits[static_cast<std::size_t>(engine().random().range(0, static_cast<int>(myfruits.size())))];
   if (engine::Image* f = fruit.get()) {
     f->setEnabled(true);
     f->sprite = prize.Myfruits;
   }
   if (engine::Label* l = CoinsText.get()) l->text = std::to_string(prize.Fruits);
-  GameManager::TotalCoins(GameManager::TotalCoins() + prize.Fruits);
+  {
+    // The prize and the count of prizes paid land together (see kPaidKey).
+    engine::Prefs::Batch payment(engine().prefs());
+    const long long wallet = static_cast<long long>(GameManager::TotalCoins()) + prize.Fruits;
+    GameManager::TotalCoins(static_cast<int>(std::clamp<long long>(wallet, 0, std::numeric_limits<int>::max())));
+    engine::Prefs& prefs = engine().prefs();
+    prefs.setInt(CheckClaimButton::kPaidKey, prefs.getInt(CheckClaimButton::kPaidKey, 0) + 1);
+  }
   CheckClaimButton* page = CheckClaimButton::Instance.get();
   if (page)
     if (engine::Label* l = page->TotalCoins.get()) l->text = std::to_string(GameManager::TotalCoins());

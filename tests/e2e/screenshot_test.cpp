@@ -225,6 +225,48 @@ TEST(Screenshot, ThePlaySceneIdleAndMidLevelAreDrawnAndDiffer) {
   fs::remove_all(dir);
 }
 
+// Share of sampled pixels that differ clearly, in the band of rows from
+// `top` to `bottom` (fractions of the height).
+double changedIn(const platform::PixelImage& a, const platform::PixelImage& b, double top, double bottom) {
+  if (a.width != b.width || a.height != b.height) return 1;
+  int diff = 0, n = 0;
+  for (int y = static_cast<int>(top * a.height); y < static_cast<int>(bottom * a.height); y += 2)
+    for (int x = 0; x < a.width; x += 2, ++n) {
+      const std::uint8_t *p = a.at(x, y), *q = b.at(x, y);
+      if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24) ++diff;
+    }
+  return n ? static_cast<double>(diff) / n : 0;
+}
+
+// The "Bolo" reload opens the shop while a claimable mission opens the
+// missions page: the missions page must cover the shop, whose bottom panel
+// (name, price, buttons) otherwise shows through it.
+TEST(Screenshot, TheMissionsPageIsDrawnOverTheShop) {
+  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  const fs::path dir = tempFolder();
+  WindowedDriver d(dir);
+  for (const auto& [key, value] : {std::pair<const char*, int>{"Terms", 1}, {"Bolo", 1}, {"CurrentLevel", 5}})
+    d.send({{"op", "setpref"}, {"key", key}, {"int", value}});
+  Json r = d.send({{"op", "step"}, {"frames", 1}});
+  ASSERT_TRUE(r.is_object() && r["ok"] == true) << r.dump();
+  for (int i = 0; i < 40 && r["sceneIndex"] != 2; ++i) r = d.send({{"op", "step"}, {"seconds", 0.5}});
+  d.send({{"op", "step"}, {"seconds", 1.0}});
+  ASSERT_EQ(d.send({{"op", "find"}, {"path", "ShopCanvas/pageShop"}})["activeInScene"], true);
+  ASSERT_EQ(d.send({{"op", "find"}, {"path", "MissionsCanvas/PageMissions"}})["activeInScene"], true);
+  const fs::path both = dir / "both.png", shopOnly = dir / "shop.png";
+  ASSERT_EQ(d.send({{"op", "screenshot"}, {"file", both.string()}})["ok"], true);
+  ASSERT_EQ(d.send({{"op", "click"}, {"path", "MissionsCanvas/PageMissions/CloseM"}})["ok"], true);
+  d.send({{"op", "step"}, {"seconds", 0.5}});
+  ASSERT_EQ(d.send({{"op", "screenshot"}, {"file", shopOnly.string()}})["ok"], true);
+  d.send({{"op", "quit"}});
+
+  const platform::PixelImage a = readShot(both), b = readShot(shopOnly);
+  // The lower part of the frame holds the shop's panel; with the missions
+  // page on top it looks quite different from the shop alone.
+  EXPECT_GT(changedIn(a, b, 0.6, 0.95), 0.3) << "the shop's panel shows over the missions page (" << dir << ")";
+  fs::remove_all(dir);
+}
+
 TEST(Screenshot, HeadlessDriverRunsRefuseScreenshots) {
   const fs::path dir = tempFolder();
   std::string cmd = std::string("printf '%s\\n' '{\"op\":\"screenshot\",\"file\":\"") + (dir / "x.png").string() +

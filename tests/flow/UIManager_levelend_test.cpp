@@ -198,7 +198,9 @@ TEST_F(FlowLevelEndTest, DoubleRewardPaysTheCompletedLevelAgain) {
   ASSERT_EQ(GameManager::CurrentLevel(), 2);
   ui().twoXRewards();
   EXPECT_EQ(GameManager::TotalCoins(), 100);
-  EXPECT_EQ(text("MenuCoins"), "50");  // the label waits for its next redraw
+  EXPECT_EQ(text("MenuCoins"), "100");  // the page shows what the wallet holds
+  ui().twoXRewards();
+  EXPECT_EQ(GameManager::TotalCoins(), 100);  // one double per completion
 }
 
 TEST_F(FlowLevelEndTest, UnlockPopupShowsTheNextLevelsPictureASecondLater) {

@@ -1,6 +1,8 @@
 // The menu chest: the countdown text and tick arithmetic, the stored time of
 // the last opening (and bad values of it), and the ready -> opened ->
 // waiting -> ready cycle against the local clock.
+#include "shop/ButtonTimerScript.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,7 +12,6 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "motion/TweenRotate.h"
-#include "shop/ButtonTimerScript.h"
 #include "state/GameManager.h"
 
 namespace {
@@ -53,8 +54,8 @@ TEST(ChestText, TimeLeftUsesUnsignedTickArithmetic) {
       {"never opened", t, 0, (14400000.f - static_cast<float>(t / 10000)) / 1000.f},
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(Chest::SecondsLeft(c.now, c.last, 14400000.f), c.want) << c.id;
-  // A clock set back before the opening wraps to a huge elapsed time: ready.
-  EXPECT_LT(Chest::SecondsLeft(t - kTicksPerSecond, t, 14400000.f), 0.f);
+  // A clock set back before the opening counts as no time passed: the whole wait is left.
+  EXPECT_FLOAT_EQ(Chest::SecondsLeft(t - kTicksPerSecond, t, 14400000.f), 14400.f);
 }
 
 TEST(ChestText, OnlyPlainDecimalDigitsAreATime) {
@@ -113,7 +114,8 @@ class ChestTest : public testing_support::EngineTest {
     button = component<engine::Button>("Chest");
   }
   void clockAt(double secondsAfterNoon) {
-    engine.app().setClock(static_cast<std::int64_t>(kNoon) + static_cast<std::int64_t>(secondsAfterNoon * kTicksPerSecond));
+    engine.app().setClock(static_cast<std::int64_t>(kNoon) +
+                          static_cast<std::int64_t>(secondsAfterNoon * kTicksPerSecond));
   }
   std::string timer() { return component<engine::Label>("timer")->text; }
   std::size_t readySounds() {
@@ -195,7 +197,6 @@ TEST_F(ChestTest, AStoredTimeThatIsNoTimeCountsAsNeverOpened) {
       {"signed", true, "-20"},
       {"too big", true, "99999999999999999999999"},
       {"an integer key", false, ""},
-      {"an opening after now", true, std::to_string(kNoon + 3600ULL * kTicksPerSecond)},
   };
   open();
   for (const Case& c : cases) {
@@ -211,11 +212,24 @@ TEST_F(ChestTest, AStoredTimeThatIsNoTimeCountsAsNeverOpened) {
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(component<engine::Label>("timer")->text, "Ready!");
     EXPECT_TRUE(component<engine::Button>("Chest")->IsInteractable());
-    if (std::string(c.id) != "an opening after now") {
-      EXPECT_EQ(fresh->lastChestOpen, 0u);
-    }
+    EXPECT_EQ(fresh->lastChestOpen, 0u);
   }
   EXPECT_NE(logText().find("not decimal ticks"), std::string::npos);
+}
+
+TEST_F(ChestTest, AnOpeningAfterNowIsMovedToNowAndWaitsInFull) {
+  open();
+  engine.prefs().setString("LastButtonOpen", std::to_string(kNoon + 3600ULL * kTicksPerSecond));
+  engine.app().setClock(static_cast<std::int64_t>(kNoon));
+  engine.loadScene(0);
+  step();
+  Chest* fresh = component<Chest>("Chest");
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_GE(fresh->lastChestOpen, kNoon);  // now, a frame at most after the clock was set
+  EXPECT_LT(fresh->lastChestOpen, kNoon + kTicksPerSecond);
+  EXPECT_EQ(engine.prefs().getString("LastButtonOpen"), std::to_string(fresh->lastChestOpen));
+  EXPECT_FALSE(component<engine::Button>("Chest")->IsInteractable());
+  EXPECT_EQ(component<engine::Label>("timer")->text, "4:00:00");
 }
 
 }  // namespace
