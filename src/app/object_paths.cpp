@@ -81,12 +81,15 @@ engine::SceneObject* findByPath(const engine::World& world, const std::string& p
   return current;
 }
 
-engine::SceneObject* select(const engine::World& world, const nlohmann::json& req, std::string& error,
-                            bool& given) {
+std::string selectorTypeError(const nlohmann::json& req) {
+  for (const char* key : {"path", "name", "tag", "component"})
+    if (req.contains(key) && !req[key].is_string()) return std::string("\"") + key + "\" must be a string";
+  return "";
+}
+
+engine::SceneObject* select(const engine::World& world, const nlohmann::json& req, std::string& error, bool& given) {
   given = true;
-  auto str = [&](const char* key) -> const nlohmann::json* {
-    return req.contains(key) ? &req[key] : nullptr;
-  };
+  auto str = [&](const char* key) -> const nlohmann::json* { return req.contains(key) ? &req[key] : nullptr; };
   if (const auto* p = str("path")) {
     if (!p->is_string()) return error = "\"path\" must be a string", nullptr;
     return findByPath(world, p->get<std::string>(), error);

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -116,6 +117,8 @@ template <>
 struct Codec<float> {
   static bool decode(const Json& j, float& out, DecodeContext&, std::string& err) {
     if (!j.is_number()) return err = "expected a number, got " + describeJson(j), false;
+    if (std::fabs(j.get<double>()) > double(std::numeric_limits<float>::max()))
+      return err = "the number " + describeJson(j) + " is out of range", false;
     out = j.get<float>();
     return true;
   }
@@ -311,9 +314,19 @@ bool decodeArg(const Json& j, A& out, std::string& err) {
     out = j.get<bool>();
   } else if constexpr (std::is_integral_v<T>) {
     if (!j.is_number()) return err = "expected a number, got " + describeJson(j), false;
-    out = static_cast<T>(j.get<double>());
+    // Whole numbers that fit only: a cast of anything else is undefined, or silently another number.
+    const bool fits = j.is_number_unsigned()  ? j.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<T>::max())
+                      : j.is_number_integer() ? std::cmp_greater_equal(j.get<std::int64_t>(), std::numeric_limits<T>::min()) &&
+                                                    std::cmp_less_equal(j.get<std::int64_t>(), std::numeric_limits<T>::max())
+                                              : std::trunc(j.get<double>()) == j.get<double>() &&
+                                                    j.get<double>() >= double(std::numeric_limits<T>::min()) &&
+                                                    j.get<double>() <= double(std::numeric_limits<T>::max());
+    if (!fits) return err = "expected a whole number that fits, got " + describeJson(j), false;
+    out = j.is_number_float() ? static_cast<T>(j.get<double>()) : j.get<T>();
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!j.is_number()) return err = "expected a number, got " + describeJson(j), false;
+    if (std::fabs(j.get<double>()) > double(std::numeric_limits<T>::max()))
+      return err = "the number " + describeJson(j) + " is out of range", false;
     out = j.get<T>();
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!j.is_string()) return err = "expected a string, got " + describeJson(j), false;
