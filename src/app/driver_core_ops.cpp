@@ -221,7 +221,7 @@ Json callOp(DriverSession& s, const Json& req) {
     }
   }
   std::string err;
-  Json result = m->call(*c, args, err);
+  Json result = m->callEncoding ? m->callEncoding(*c, args, err, &s.encoder()) : m->call(*c, args, err);
   if (!err.empty()) return DriverSession::fail(c->type().name() + "." + method + ": " + err);
   return DriverSession::ok({{"result", result}});
 }

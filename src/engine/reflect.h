@@ -78,6 +78,10 @@ struct MethodInfo {
   std::string name;
   std::size_t arity = 0;
   std::function<Json(Component&, const std::vector<Json>& args, std::string& error)> call;
+  // The same call, with scene objects and components in the result written as `encoder` writes
+  // references (the driver answers their paths); `call` answers null for them.
+  std::function<Json(Component&, const std::vector<Json>& args, std::string& error, EncodeContext* encoder)>
+      callEncoding;
 };
 
 struct StaticFieldInfo {
@@ -338,10 +342,14 @@ bool decodeArg(const Json& j, A& out, std::string& err) {
 }
 
 template <class R>
-Json encodeResult(const R& r) {
-  if constexpr (std::is_same_v<R, bool> || std::is_arithmetic_v<R> || std::is_same_v<R, std::string>)
+Json encodeResult(const R& r, EncodeContext* encoder) {
+  if constexpr (std::is_same_v<R, bool> || std::is_arithmetic_v<R> || std::is_same_v<R, std::string>) {
     return r;
-  else
+  } else if constexpr (std::is_pointer_v<R> && std::is_base_of_v<SceneObject, std::remove_cv_t<std::remove_pointer_t<R>>>) {
+    return r != nullptr && encoder != nullptr ? encoder->objectRef(*r) : Json();
+  } else if constexpr (std::is_pointer_v<R> && std::is_base_of_v<Component, std::remove_cv_t<std::remove_pointer_t<R>>>) {
+    return r != nullptr && encoder != nullptr ? encoder->objectRef(r->object()) : Json();
+  } else
     return nullptr;
 }
 
@@ -350,7 +358,7 @@ MethodInfo bindMethod(std::string name, Fn fn) {
   MethodInfo m;
   m.name = std::move(name);
   m.arity = sizeof...(A);
-  m.call = [fn](Component& c, const std::vector<Json>& args, std::string& err) -> Json {
+  m.callEncoding = [fn](Component& c, const std::vector<Json>& args, std::string& err, EncodeContext* encoder) -> Json {
     if (args.size() != sizeof...(A))
       return err = "expects " + std::to_string(sizeof...(A)) + " argument(s), got " + std::to_string(args.size()),
              Json();
@@ -364,8 +372,11 @@ MethodInfo bindMethod(std::string name, Fn fn) {
       std::apply([&](auto&... v) { (self.*fn)(v...); }, values);
       return nullptr;
     } else {
-      return encodeResult(std::apply([&](auto&... v) { return (self.*fn)(v...); }, values));
+      return encodeResult(std::apply([&](auto&... v) { return (self.*fn)(v...); }, values), encoder);
     }
+  };
+  m.call = [inner = m.callEncoding](Component& c, const std::vector<Json>& args, std::string& err) {
+    return inner(c, args, err, nullptr);
   };
   return m;
 }

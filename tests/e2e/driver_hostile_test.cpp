@@ -78,4 +78,52 @@ TEST(DriverHostile, AfterTheGameQuitsOnlyWhatItLeftCanBeRead) {
   EXPECT_EQ(d.finish(), 0);
 }
 
+TEST(DriverHostile, SettingOneFieldOfARecordTouchesOnlyThatFieldAndReferencesRoundTrip) {
+  DriverProcess d;
+  ASSERT_EQ(d.stepSeconds(6)["scene"], "menu");
+  const json target = {{"op", "get"}, {"path", "LevelManager"}, {"component", "LevelManager"}};
+  json getLevel = target;
+  getLevel["field"] = "Levels[0]";
+  const json before = d.send(getLevel);
+  ASSERT_EQ(before["ok"], true) << before.dump();
+  ASSERT_TRUE(before["value"]["Smashables"][0].contains("ref")) << "the level refers to template objects";
+
+  json setMin = target;
+  setMin["op"] = "set";
+  setMin["field"] = "Levels[0].Min";
+  setMin["value"] = 0.5;
+  ASSERT_EQ(d.send(setMin)["ok"], true) << d.send(setMin).dump();
+  json want = before["value"];
+  want["Min"] = 0.5;
+  EXPECT_EQ(d.send(getLevel)["value"], want) << "another field changed";
+
+  // A reference exactly as `get` gave it writes back.
+  json setRef = target;
+  setRef["op"] = "set";
+  setRef["field"] = "Levels[0].Smashables[0]";
+  setRef["value"] = before["value"]["Smashables"][1];
+  const json wrote = d.send(setRef);
+  EXPECT_EQ(wrote["ok"], true) << wrote.dump();
+  json getRef = target;
+  getRef["field"] = "Levels[0].Smashables[0]";
+  EXPECT_EQ(d.send(getRef)["value"], before["value"]["Smashables"][1]);
+  EXPECT_EQ(d.finish(), 0);
+}
+
+TEST(DriverHostile, ACallReturningASceneObjectAnswersItsPath) {
+  DriverProcess d;
+  ASSERT_EQ(d.stepSeconds(6)["scene"], "menu");
+  const json r = d.send({{"op", "call"},
+                         {"path", "Pool"},
+                         {"component", "PooledObjects"},
+                         {"method", "GetPooledObject"},
+                         {"args", {"Apple"}}});
+  ASSERT_EQ(r["ok"], true) << r.dump();
+  ASSERT_TRUE(r["result"].is_object() && r["result"]["ref"].is_string()) << r.dump();
+  const json found = d.find(r["result"]["ref"].get<std::string>());
+  EXPECT_EQ(found["found"], true) << found.dump();
+  EXPECT_EQ(found["name"], "Apple");
+  EXPECT_EQ(d.finish(), 0);
+}
+
 }  // namespace
