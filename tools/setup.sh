@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One-step set-up for a fresh Debian 12 machine (root or sudo).
 #   tools/setup.sh play   install what is missing, build, play (window when a display is present)
-#   tools/setup.sh test   install what is missing, build both configurations, run every test
+#   tools/setup.sh test   install what is missing, build both configurations, run every test,
+#                         then each fuzz target for FUZZ_SECONDS (default 60)
 # Idempotent: a second run installs nothing and rebuilds nothing that is current.
 set -euo pipefail
 
@@ -15,6 +16,7 @@ PACKAGES=(
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev
   googletest libgtest-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()
@@ -67,6 +69,12 @@ case "$MODE" in
     WINDOW_TESTS='WindowBackend|Screenshot'
     ASAN_OPTIONS=detect_leaks=0 ctest --preset asan --output-on-failure -R "$WINDOW_TESTS" || status=1
     ASAN_OPTIONS=detect_leaks=1 ctest --preset asan --output-on-failure -E "$WINDOW_TESTS" || status=1
+    # Each fuzz target for a bounded time (FUZZ_SECONDS, default 60; 0 skips them).
+    for target in content driver store sdk; do
+      [ "${FUZZ_SECONDS:-60}" -gt 0 ] || break
+      bash tools/fuzz.sh "$target" "${FUZZ_SECONDS:-60}" >"build/fuzz-$target.log" 2>&1 ||
+        { echo "setup: fuzz target $target failed; see build/fuzz-$target.log" >&2; status=1; }
+    done
     exit $status
     ;;
   *)
