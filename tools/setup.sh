@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One-step set-up for a fresh Debian 12 machine (root or sudo).
 #   tools/setup.sh play   install what is missing, build, play (window when a display is present)
-#   tools/setup.sh test   install what is missing, build both configurations and the page, run every test
+#   tools/setup.sh test   install what is missing, build both configurations and the page, run every test,
+#                         then each fuzz target for FUZZ_SECONDS (default 60)
 #   tools/setup.sh web    install what is missing, build the browser build into build/web/ (tools/web.sh)
 # Idempotent: a second run installs nothing and rebuilds nothing that is current.
 set -euo pipefail
@@ -21,6 +22,10 @@ PACKAGES=(
 # the wasm libraries; Debian's Chromium and selenium for its tests.
 if [ "$MODE" = web ] || [ "$MODE" = test ]; then
   PACKAGES+=(emscripten dpkg-dev xz-utils make tcl chromium chromium-driver python3-selenium)
+fi
+# The fuzz targets: clang with its libFuzzer runtime.
+if [ "$MODE" = test ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
 fi
 
 missing=()
@@ -74,6 +79,12 @@ case "$MODE" in
     ASAN_OPTIONS=detect_leaks=0 ctest --preset asan --output-on-failure -R "$WINDOW_TESTS" || status=1
     ASAN_OPTIONS=detect_leaks=1 ctest --preset asan --output-on-failure -E "$WINDOW_TESTS" || status=1
     bash tools/web.sh test || status=1
+    # Each fuzz target for a bounded time (FUZZ_SECONDS, default 60; 0 skips them).
+    for target in content driver store sdk; do
+      [ "${FUZZ_SECONDS:-60}" -gt 0 ] || break
+      bash tools/fuzz.sh "$target" "${FUZZ_SECONDS:-60}" >"build/fuzz-$target.log" 2>&1 ||
+        { echo "setup: fuzz target $target failed; see build/fuzz-$target.log" >&2; status=1; }
+    done
     exit $status
     ;;
   web)

@@ -1,9 +1,11 @@
 #include "app/driver.h"
 
 #include <iostream>
+#include <set>
 
 #include "app/object_paths.h"
 #include "engine/engine.h"
+#include "engine/json_reader.h"
 
 namespace app {
 namespace {
@@ -62,7 +64,12 @@ Json DriverSession::ok(Json fields) {
   return r;
 }
 
-Json DriverSession::fail(const std::string& error) { return Json{{"ok", false}, {"error", error}}; }
+// A reply is read by a person or a test log: one readable sentence, never megabytes.
+constexpr std::size_t kMaxErrorChars = 1000;
+
+Json DriverSession::fail(const std::string& error) {
+  return Json{{"ok", false}, {"error", engine::clipped(error, kMaxErrorChars)}};
+}
 
 engine::SceneObject* DriverSession::selectOrFail(const Json& request, Json& reply) {
   std::string error;
@@ -104,16 +111,19 @@ engine::DecodeContext& DriverSession::decoder() {
 
 Json DriverSession::handleLine(const std::string& line) {
   Json request;
-  try {
-    request = Json::parse(line);
-  } catch (const Json::parse_error&) {
-    return fail("the line is not valid JSON");
-  }
+  std::string error;
+  engine::JsonLimits limits;
+  limits.maxBytes = engine::kMaxDriverLineBytes;
+  if (!engine::parseJson(line, "the line", request, error, limits)) return fail(error);
   if (!request.is_object()) return fail("each line must be a JSON object");
   if (!request.contains("op") || !request["op"].is_string()) return fail("the request needs \"op\" (a string)");
   const std::string op = request["op"].get<std::string>();
   const DriverOps::Op* handler = DriverOps::find(op);
-  if (!handler) return fail("unknown op \"" + op + "\"");
+  if (!handler) return fail("unknown op \"" + engine::clipped(op) + "\"");
+  // Once the game has quit nothing it does would be real; what it left behind can still be read.
+  static const std::set<std::string> kAfterQuit = {"events", "log", "prefs", "quit"};
+  if (engine_.quitRequested() && !kAfterQuit.count(op))
+    return fail("the game has quit; \"" + op + "\" cannot run (only events, log, prefs and quit answer now)");
   try {
     return (*handler)(*this, request);
   } catch (const Json::exception& e) {
@@ -122,10 +132,29 @@ Json DriverSession::handleLine(const std::string& line) {
   }
 }
 
+namespace {
+
+// Reads one line, keeping at most `limit` + 1 bytes of it: a writer that never sends a newline
+// cannot make the game hold all it sends. The rest of an overlong line is read and dropped.
+bool readBoundedLine(std::istream& in, std::string& line, std::size_t limit) {
+  line.clear();
+  std::streambuf* buffer = in.rdbuf();
+  for (int c = buffer->sbumpc();; c = buffer->sbumpc()) {
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return !line.empty();
+    }
+    if (c == '\n') return true;
+    if (line.size() <= limit) line.push_back(static_cast<char>(c));
+  }
+}
+
+}  // namespace
+
 int runDriver(engine::Engine& engine, float frameSeconds, std::istream& in, std::ostream& out) {
   DriverSession session(engine, frameSeconds);
   std::string line;
-  while (!session.quitRequested() && std::getline(in, line)) {
+  while (!session.quitRequested() && readBoundedLine(in, line, engine::kMaxDriverLineBytes)) {
     const Json reply = session.handleLine(line);
     out << reply.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
     out.flush();

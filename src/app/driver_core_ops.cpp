@@ -15,21 +15,29 @@ namespace {
 Json vec(const engine::Vec3& v) { return Json::array({v.x, v.y, v.z}); }
 Json colour(const engine::Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
 
+// The most one step may run: about 46 hours of game at 60 frames a second.
+constexpr long kMaxStepFrames = 10'000'000;
+
 Json stepOp(DriverSession& s, const Json& req) {
+  const std::string tooLong = "step: at most " + std::to_string(kMaxStepFrames) + " frames at once";
   long frames = 0;
   if (req.contains("frames")) {
-    if (!req["frames"].is_number_integer() || req["frames"].get<long>() < 0)
+    const Json& f = req["frames"];
+    if (!f.is_number_integer() || (f.is_number_integer() && !f.is_number_unsigned() && f.get<std::int64_t>() < 0))
       return DriverSession::fail("\"frames\" must be a whole number of 0 or more");
-    frames = req["frames"].get<long>();
+    if (f.get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxStepFrames)) return DriverSession::fail(tooLong);
+    frames = static_cast<long>(f.get<std::uint64_t>());
   } else if (req.contains("seconds")) {
     if (!req["seconds"].is_number() || req["seconds"].get<double>() < 0)
       return DriverSession::fail("\"seconds\" must be a number of 0 or more");
     // A hair of slack so 0.5 s at 1/60 is 30 frames, not 31.
-    frames = static_cast<long>(std::ceil(req["seconds"].get<double>() / s.frameSeconds() - 1e-6));
+    const double wanted = std::ceil(req["seconds"].get<double>() / s.frameSeconds() - 1e-6);
+    // Compared before the cast: a cast of a number past the range of long is undefined.
+    if (wanted > static_cast<double>(kMaxStepFrames)) return DriverSession::fail(tooLong);
+    frames = static_cast<long>(wanted);
   } else {
     return DriverSession::fail("step needs \"frames\" or \"seconds\"");
   }
-  if (frames > 10'000'000) return DriverSession::fail("step: at most 10000000 frames at once");
   s.stepFrames(frames);
   engine::Engine& e = s.engine();
   const engine::Scene* scene = e.activeScene();
@@ -40,7 +48,8 @@ Json stepOp(DriverSession& s, const Json& req) {
 }
 
 Json pointerOp(DriverSession& s, const Json& req) {
-  if (!req.contains("held") || !req["held"].is_boolean()) return DriverSession::fail("pointer needs \"held\": true or false");
+  if (!req.contains("held") || !req["held"].is_boolean())
+    return DriverSession::fail("pointer needs \"held\": true or false");
   if (req.contains("at")) {
     const Json& at = req["at"];
     if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number())
@@ -58,6 +67,7 @@ Json keyOp(DriverSession& s, const Json& req) {
 }
 
 Json findOp(DriverSession& s, const Json& req) {
+  if (const std::string bad = selectorTypeError(req); !bad.empty()) return DriverSession::fail(bad);
   std::string error;
   bool given = false;
   engine::SceneObject* o = select(s.engine().world(), req, error, given);
@@ -196,7 +206,8 @@ Json callOp(DriverSession& s, const Json& req) {
   Json reply;
   engine::Component* c = targetOrFail(s, req, reply);
   if (!c) return reply;
-  if (!req.contains("method") || !req["method"].is_string()) return DriverSession::fail("call needs \"method\" (a string)");
+  if (!req.contains("method") || !req["method"].is_string())
+    return DriverSession::fail("call needs \"method\" (a string)");
   const std::string method = req["method"].get<std::string>();
   const engine::MethodInfo* m = c->type().method(method);
   if (!m) return DriverSession::fail(c->type().name() + " has no method \"" + method + "\"");
@@ -210,7 +221,7 @@ Json callOp(DriverSession& s, const Json& req) {
     }
   }
   std::string err;
-  Json result = m->call(*c, args, err);
+  Json result = m->callEncoding ? m->callEncoding(*c, args, err, &s.encoder()) : m->call(*c, args, err);
   if (!err.empty()) return DriverSession::fail(c->type().name() + "." + method + ": " + err);
   return DriverSession::ok({{"result", result}});
 }
@@ -219,7 +230,8 @@ Json activateOp(DriverSession& s, const Json& req) {
   Json reply;
   engine::SceneObject* o = s.selectOrFail(req, reply);
   if (!o) return reply;
-  if (!req.contains("active") || !req["active"].is_boolean()) return DriverSession::fail("activate needs \"active\": true or false");
+  if (!req.contains("active") || !req["active"].is_boolean())
+    return DriverSession::fail("activate needs \"active\": true or false");
   o->setActive(req["active"].get<bool>());
   return DriverSession::ok();
 }
@@ -228,7 +240,8 @@ Json enableOp(DriverSession& s, const Json& req) {
   Json reply;
   engine::Component* c = targetOrFail(s, req, reply);
   if (!c) return reply;
-  if (!req.contains("enabled") || !req["enabled"].is_boolean()) return DriverSession::fail("enable needs \"enabled\": true or false");
+  if (!req.contains("enabled") || !req["enabled"].is_boolean())
+    return DriverSession::fail("enable needs \"enabled\": true or false");
   c->setEnabled(req["enabled"].get<bool>());
   return DriverSession::ok();
 }
@@ -272,8 +285,11 @@ Json setprefOp(DriverSession& s, const Json& req) {
   bool written = false;
   if (req.contains("int")) {
     const Json& v = req["int"];
-    if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
-      return DriverSession::fail("\"int\" must be a 32-bit whole number");
+    // A huge unsigned number read as long long would wrap to a negative that fits.
+    const bool fits = v.is_number_unsigned()  ? v.get<std::uint64_t>() <= INT32_MAX
+                      : v.is_number_integer() ? v.get<long long>() >= INT32_MIN && v.get<long long>() <= INT32_MAX
+                                              : false;
+    if (!fits) return DriverSession::fail("\"int\" must be a 32-bit whole number");
     written = s.engine().prefs().setInt(key, v.get<int>());
   } else if (req.contains("string")) {
     if (!req["string"].is_string()) return DriverSession::fail("\"string\" must be a string");
@@ -294,7 +310,7 @@ Json delprefOp(DriverSession& s, const Json& req) {
 bool sinceOf(const Json& req, std::size_t& since, Json& reply) {
   since = 0;
   if (!req.contains("since")) return true;
-  if (!req["since"].is_number_integer() || req["since"].get<long long>() < 0) {
+  if (!req["since"].is_number_integer() || (!req["since"].is_number_unsigned() && req["since"].get<long long>() < 0)) {
     reply = DriverSession::fail("\"since\" must be a whole number of 0 or more");
     return false;
   }
@@ -332,7 +348,11 @@ Json clockOp(DriverSession& s, const Json& req) {
     if (!req["advance"].is_number()) return DriverSession::fail("\"advance\" must be a number of seconds");
     const double secs = req["advance"].get<double>();
     if (std::fabs(secs) > 1e9) return DriverSession::fail("\"advance\" is out of range");
-    app.advanceClock(static_cast<std::int64_t>(std::llround(secs * engine::App::kTicksPerSecond)));
+    const auto delta = static_cast<std::int64_t>(std::llround(secs * engine::App::kTicksPerSecond));
+    std::int64_t after = 0;
+    if (__builtin_add_overflow(app.localTicks(), delta, &after) || after < 0 || after > engine::App::kMaxTicks)
+      return DriverSession::fail("\"advance\" would move the clock outside years 1 to 9999");
+    app.advanceClock(delta);
   } else if (req.contains("set")) {
     if (!req["set"].is_string()) return DriverSession::fail("\"set\" must be decimal ticks in a string");
     const std::string t = req["set"].get<std::string>();
@@ -340,6 +360,7 @@ Json clockOp(DriverSession& s, const Json& req) {
     auto r = std::from_chars(t.data(), t.data() + t.size(), ticks);
     if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size() || ticks < 0)
       return DriverSession::fail("\"set\" must be decimal ticks in a string");
+    if (ticks > engine::App::kMaxTicks) return DriverSession::fail("\"set\" is past the year 9999");
     app.setClock(ticks);
   }
   return DriverSession::ok({{"ticks", std::to_string(app.localTicks())}});

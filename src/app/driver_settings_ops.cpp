@@ -10,6 +10,7 @@ namespace app {
 namespace {
 
 Json hoverOp(DriverSession& s, const Json& req) {
+  if (const std::string bad = selectorTypeError(req); !bad.empty()) return DriverSession::fail(bad);
   std::string error;
   bool given = false;
   engine::SceneObject* target = select(s.engine().world(), req, error, given);

@@ -12,12 +12,18 @@
 namespace app {
 namespace {
 
+// Prototypes (what templates build) are not in any scene a path starts from; their paths
+// start with this, so a reference to one read by `get` can be written back by `set`.
+constexpr std::string_view kTemplatePrefix = "template:";
+
+bool isPrototype(const engine::SceneObject& o) { return o.scene() == &o.world().prototypes(); }
+
 std::vector<engine::SceneObject*> siblingsOf(const engine::SceneObject& o) {
   std::vector<engine::SceneObject*> list;
   if (const engine::Transform* p = o.transform().parent()) {
     for (engine::Transform* c : p->children()) list.push_back(&c->object());
   } else {
-    list = o.world().pathRoots();
+    list = isPrototype(o) ? o.world().rootsOf(&o.world().prototypes()) : o.world().pathRoots();
   }
   return list;
 }
@@ -51,17 +57,18 @@ std::string pathOf(const engine::SceneObject& object) {
     const engine::Transform* p = o->transform().parent();
     o = p ? &p->object() : nullptr;
   }
-  std::string path;
-  for (auto it = parts.rbegin(); it != parts.rend(); ++it) path += (path.empty() ? "" : "/") + *it;
+  std::string path = isPrototype(object) ? std::string(kTemplatePrefix) : "";
+  for (auto it = parts.rbegin(); it != parts.rend(); ++it) path += (it == parts.rbegin() ? "" : "/") + *it;
   return path;
 }
 
 engine::SceneObject* findByPath(const engine::World& world, const std::string& path, std::string& error) {
+  const bool inTemplates = path.starts_with(kTemplatePrefix);
   std::vector<std::string> segments;
-  std::stringstream ss(path);
+  std::stringstream ss(inTemplates ? path.substr(kTemplatePrefix.size()) : path);
   for (std::string s; std::getline(ss, s, '/');) segments.push_back(s);
   if (segments.empty()) return error = "empty path", nullptr;
-  std::vector<engine::SceneObject*> candidates = world.pathRoots();
+  std::vector<engine::SceneObject*> candidates = inTemplates ? world.rootsOf(&world.prototypes()) : world.pathRoots();
   engine::SceneObject* current = nullptr;
   for (const std::string& seg : segments) {
     std::string name;
@@ -81,12 +88,15 @@ engine::SceneObject* findByPath(const engine::World& world, const std::string& p
   return current;
 }
 
-engine::SceneObject* select(const engine::World& world, const nlohmann::json& req, std::string& error,
-                            bool& given) {
+std::string selectorTypeError(const nlohmann::json& req) {
+  for (const char* key : {"path", "name", "tag", "component"})
+    if (req.contains(key) && !req[key].is_string()) return std::string("\"") + key + "\" must be a string";
+  return "";
+}
+
+engine::SceneObject* select(const engine::World& world, const nlohmann::json& req, std::string& error, bool& given) {
   given = true;
-  auto str = [&](const char* key) -> const nlohmann::json* {
-    return req.contains(key) ? &req[key] : nullptr;
-  };
+  auto str = [&](const char* key) -> const nlohmann::json* { return req.contains(key) ? &req[key] : nullptr; };
   if (const auto* p = str("path")) {
     if (!p->is_string()) return error = "\"path\" must be a string", nullptr;
     return findByPath(world, p->get<std::string>(), error);

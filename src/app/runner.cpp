@@ -10,6 +10,7 @@
 #include "app/run_hooks.h"
 #include "app/window_loader.h"
 #include "engine/engine.h"
+#include "engine/json_reader.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/sdl/render_setup.h"
 
@@ -30,7 +31,8 @@ fs::path findContent(const Options& o) {
 }
 
 int contentError(const std::string& message) {
-  std::fprintf(stderr, "smashbelt: %s\n", message.c_str());
+  // One readable message, however large the input that caused it.
+  std::fprintf(stderr, "smashbelt: %s\n", engine::clipped(message, 2000).c_str());
   return 2;
 }
 

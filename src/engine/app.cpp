@@ -3,8 +3,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <thread>
 
 #include "engine/engine.h"
 
@@ -50,9 +52,13 @@ bool spawnDetached(const std::string& program, const std::string& argument) {
   char* argv[] = {prog.data(), arg.data(), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
-  // Reap it in the background so no zombie stays behind.
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);
+  // Waited for on a thread of its own: an opener may run as long as the browser it starts, and
+  // the game must neither wait for it nor leave a zombie per call behind.
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
+    }
+  }).detach();
   return true;
 }
 

@@ -34,6 +34,8 @@ class App {
   void setClock(std::int64_t ticks);
 
   static constexpr std::int64_t kTicksPerSecond = 10'000'000;
+  // The last tick of 9999-12-31: clocks stay within years 1 to 9999, so tick sums cannot overflow.
+  static constexpr std::int64_t kMaxTicks = 3'155'378'975'999'999'999;
 
  private:
   Engine& engine_;

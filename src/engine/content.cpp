@@ -1,15 +1,16 @@
 #include "engine/content.h"
 
-#include <fstream>
-#include <functional>
+#include <algorithm>
+#include <charconv>
 #include <set>
 #include <sstream>
 
 #include "engine/assets.h"
 #include "engine/component.h"
+#include "engine/engine.h"
+#include "engine/json_reader.h"
 #include "engine/reflect.h"
 #include "engine/scene_object.h"
-#include "engine/engine.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -19,23 +20,38 @@ using Json = nlohmann::json;
 namespace {
 
 bool readFile(const fs::path& path, Json& out, const std::string& shown, std::string& error) {
-  std::ifstream in(path);
-  if (!in) return error = shown + ": cannot be read", false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  try {
-    out = Json::parse(ss.str());
-  } catch (const Json::parse_error& e) {
-    error = shown + ": not valid JSON (" + std::string(e.what()) + ")";
-    return false;
-  }
-  return true;
+  return readJsonFile(path, shown, out, error);
 }
 
+// Objects deeper than this are refused: every walk of the object tree (building, naming,
+// destroying) may then recurse without running out of stack. Shipped scenes nest under 10.
+constexpr int kMaxObjectDepth = 64;
+// Include files including include files; a chain this long is surely a mistake.
+constexpr std::size_t kMaxIncludeChain = 16;
+
 std::string objectLabel(const Json& o) {
-  if (o.contains("id") && o["id"].is_string()) return o["id"].get<std::string>();
-  if (o.contains("name") && o["name"].is_string()) return o["name"].get<std::string>();
+  if (o.contains("id") && o["id"].is_string()) return clipped(o["id"].get<std::string>());
+  if (o.contains("name") && o["name"].is_string()) return clipped(o["name"].get<std::string>());
   return "?";
+}
+
+// Refuses an object tree deeper than kMaxObjectDepth; walks with its own stack.
+bool checkObjectDepth(const Json& objects, const std::string& shown, std::string& error) {
+  std::vector<std::pair<const Json*, int>> todo{{&objects, 1}};
+  while (!todo.empty()) {
+    const auto [list, depth] = todo.back();
+    todo.pop_back();
+    if (!list->is_array()) continue;
+    for (const Json& o : *list) {
+      if (!o.is_object() || !o.contains("children")) continue;
+      if (depth >= kMaxObjectDepth)
+        return error = shown + ": object \"" + objectLabel(o) + "\" has children nested deeper than " +
+                       std::to_string(kMaxObjectDepth) + " levels",
+               false;
+      todo.push_back({&o["children"], depth + 1});
+    }
+  }
+  return true;
 }
 
 // Builds objects from one or more files that may refer to each other's
@@ -46,8 +62,7 @@ class Builder : public DecodeContext {
   Builder(World& world, const Assets& assets, const std::map<std::string, SceneObject*>& templates)
       : world_(world), assets_(assets), templates_(templates) {}
 
-  bool createAll(const std::string& file, const Json& objects, Scene& scene, SceneObject* parent,
-                 std::string& error) {
+  bool createAll(const std::string& file, const Json& objects, Scene& scene, SceneObject* parent, std::string& error) {
     file_ = file;
     if (!objects.is_array()) return error = file + ": \"objects\" must be an array", false;
     for (const Json& o : objects)
@@ -68,7 +83,8 @@ class Builder : public DecodeContext {
         const FieldInfo* f = p.component->type().field(key);
         const std::string where = p.file + ": object \"" + p.objectLabel + "\", " + p.component->type().name() + ".";
         if (!f) {
-          error = where + key + ": no such field (" + p.component->type().name() + " has: " + fieldList(*p.component) + ")";
+          error =
+              where + key + ": no such field (" + p.component->type().name() + " has: " + fieldList(*p.component) + ")";
           return false;
         }
         std::string err;
@@ -96,7 +112,8 @@ class Builder : public DecodeContext {
   }
 
   const Asset* resolveAsset(std::string_view kind, const Json& v, std::string& err) override {
-    if (!v.is_string()) return err = "expected the name of a " + std::string(kind) + ", got " + describeJson(v), nullptr;
+    if (!v.is_string())
+      return err = "expected the name of a " + std::string(kind) + ", got " + describeJson(v), nullptr;
     const Asset* a = assets_.find(kind, v.get<std::string>());
     if (!a) err = "no " + std::string(kind) + " named \"" + v.get<std::string>() + "\" in assets";
     return a;
@@ -141,12 +158,13 @@ class Builder : public DecodeContext {
     const std::string label = o.is_object() ? objectLabel(o) : "?";
     const std::string where = file_ + ": object \"" + label + "\", ";
     if (!o.is_object()) return error = file_ + ": an object entry must be a JSON object, got " + describeJson(o), false;
-    static const std::set<std::string> kKeys = {"id",       "name",  "tag",        "active",  "position",
+    static const std::set<std::string> kKeys = {"id",       "name",  "tag",        "active",   "position",
                                                 "rotation", "scale", "components", "children", "$file"};
     for (const auto& [key, value] : o.items())
       if (!kKeys.count(key))
-        return error = where + key + ": unknown key (expected id, name, tag, active, position, rotation, scale, "
-                                     "components, children)",
+        return error = where + key +
+                       ": unknown key (expected id, name, tag, active, position, rotation, scale, "
+                       "components, children)",
                false;
     auto str = [&](const char* key, std::string& out) {
       if (!o.contains(key)) return true;
@@ -160,7 +178,8 @@ class Builder : public DecodeContext {
     if (name.empty()) return error = file_ + ": an object needs a \"name\" or an \"id\"", false;
     bool active = true;
     if (o.contains("active")) {
-      if (!o["active"].is_boolean()) return error = where + "active: expected true or false, got " + describeJson(o["active"]), false;
+      if (!o["active"].is_boolean())
+        return error = where + "active: expected true or false, got " + describeJson(o["active"]), false;
       active = o["active"].get<bool>();
     }
     Vec3 pos, rot, scale{1, 1, 1};
@@ -226,15 +245,19 @@ const Json* findByPath(const Json& objects, const std::vector<std::string>& segm
   std::string name = segments[at];
   std::size_t index = 0;
   if (auto open = name.rfind('['); open != std::string::npos && name.back() == ']') {
-    index = std::stoul(name.substr(open + 1, name.size() - open - 2));
+    const char* first = name.data() + open + 1;
+    const char* last = name.data() + name.size() - 1;
+    const auto parsed = std::from_chars(first, last, index);
+    // Not a number (or too large to be one): no object can have that index.
+    if (parsed.ec != std::errc() || parsed.ptr != last) return nullptr;
     name = name.substr(0, open);
   }
   std::size_t seen = 0;
   for (const Json& o : objects) {
     if (!o.is_object()) continue;
-    std::string n = o.contains("name") && o["name"].is_string()   ? o["name"].get<std::string>()
-                    : o.contains("id") && o["id"].is_string() ? o["id"].get<std::string>()
-                                                              : "";
+    std::string n = o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>()
+                    : o.contains("id") && o["id"].is_string()   ? o["id"].get<std::string>()
+                                                                : "";
     if (n != name) continue;
     if (seen++ != index) continue;
     if (at + 1 == segments.size()) return &o;
@@ -245,36 +268,53 @@ const Json* findByPath(const Json& objects, const std::vector<std::string>& segm
 
 // Replaces {"include": "parts/x.json"} entries of an object list (at any
 // depth) by the objects of that file, each marked with its file for messages.
-bool expandIncludes(Json& objects, const fs::path& sceneDir, const std::string& shown, int depth, std::string& error) {
+// `chain` holds the files being expanded, outermost first, so a cycle is named.
+bool expandIncludes(Json& objects, const fs::path& sceneDir, std::vector<std::string>& chain, int objectDepth,
+                    std::string& error) {
   if (!objects.is_array()) return true;
+  const std::string& shown = chain.back();
+  if (objectDepth > kMaxObjectDepth)
+    return error = shown + ": objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels", false;
   Json out = Json::array();
   for (Json& o : objects) {
     if (o.is_object() && o.contains("include")) {
       if (o.size() != 1 || !o["include"].is_string())
         return error = shown + ": an include entry is {\"include\": \"file.json\"} and nothing else", false;
-      if (depth > 8) return error = shown + ": includes nest too deep (a cycle?)", false;
       const std::string rel = o["include"].get<std::string>();
       if (rel.find("..") != std::string::npos || (!rel.empty() && rel[0] == '/'))
-        return error = shown + ": include \"" + rel + "\" must stay inside the scenes folder", false;
+        return error = shown + ": include \"" + clipped(rel) + "\" must stay inside the scenes folder", false;
       const std::string incShown = "scenes/" + rel;
+      if (std::find(chain.begin(), chain.end(), incShown) != chain.end()) {
+        std::string cycle;
+        for (auto it = std::find(chain.begin(), chain.end(), incShown); it != chain.end(); ++it) cycle += *it + " -> ";
+        return error = shown + ": include cycle: " + cycle + incShown, false;
+      }
+      if (chain.size() >= kMaxIncludeChain)
+        return error = shown + ": includes nest deeper than " + std::to_string(kMaxIncludeChain) + " files", false;
       Json inc;
       if (!readFile(sceneDir / rel, inc, incShown, error)) return false;
       if (inc.is_object()) inc = Json::array({inc});
       if (!inc.is_array()) return error = incShown + ": expected an object or a list of objects", false;
-      if (!expandIncludes(inc, sceneDir, incShown, depth + 1, error)) return false;
-      std::function<void(Json&)> mark = [&](Json& obj) {
-        if (!obj.is_object()) return;
+      chain.push_back(incShown);
+      const bool expanded = expandIncludes(inc, sceneDir, chain, objectDepth, error);
+      chain.pop_back();
+      if (!expanded) return false;
+      // Marked with an explicit stack: the depth was checked, but one walk less to worry about.
+      std::vector<Json*> unmarked;
+      for (Json& item : inc) unmarked.push_back(&item);
+      while (!unmarked.empty()) {
+        Json& obj = *unmarked.back();
+        unmarked.pop_back();
+        if (!obj.is_object()) continue;
         if (!obj.contains("$file")) obj["$file"] = incShown;
         if (obj.contains("children") && obj["children"].is_array())
-          for (Json& c : obj["children"]) mark(c);
-      };
-      for (Json& item : inc) {
-        mark(item);
-        out.push_back(std::move(item));
+          for (Json& c : obj["children"]) unmarked.push_back(&c);
       }
+      for (Json& item : inc) out.push_back(std::move(item));
       continue;
     }
-    if (o.is_object() && o.contains("children") && !expandIncludes(o["children"], sceneDir, shown, depth, error))
+    if (o.is_object() && o.contains("children") &&
+        !expandIncludes(o["children"], sceneDir, chain, objectDepth + 1, error))
       return false;
     out.push_back(std::move(o));
   }
@@ -306,8 +346,11 @@ bool Content::loadDirectory(const fs::path& dir, Assets& assets, std::string& er
     buildList_.push_back(s.get<std::string>());
   }
 
-  static const std::map<std::string, std::string> kAssetKinds = {
-      {"sprites", "sprite"}, {"clips", "clip"}, {"textures", "texture"}, {"materials", "material"}, {"animations", "animation"}};
+  static const std::map<std::string, std::string> kAssetKinds = {{"sprites", "sprite"},
+                                                                 {"clips", "clip"},
+                                                                 {"textures", "texture"},
+                                                                 {"materials", "material"},
+                                                                 {"animations", "animation"}};
   if (fs::is_directory(dir / "assets")) {
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(dir / "assets"))
@@ -321,7 +364,9 @@ bool Content::loadDirectory(const fs::path& dir, Assets& assets, std::string& er
       for (const auto& [group, entries] : j.items()) {
         auto kind = kAssetKinds.find(group);
         if (kind == kAssetKinds.end())
-          return error = shown + ": unknown asset group \"" + group + "\" (expected sprites, clips, textures, materials, animations)", false;
+          return error = shown + ": unknown asset group \"" + group +
+                         "\" (expected sprites, clips, textures, materials, animations)",
+                 false;
         if (!entries.is_object()) return error = shown + ": " + group + ": expected an object of named assets", false;
         for (const auto& [name, def] : entries.items()) {
           if (!def.is_object()) return error = shown + ": " + group + "." + name + ": expected an object", false;
@@ -337,17 +382,20 @@ bool Content::loadDirectory(const fs::path& dir, Assets& assets, std::string& er
       Json j;
       const std::string shown = "templates/" + e.path().filename().string();
       if (!readFile(e.path(), j, shown, error)) return false;
+      if (!checkObjectDepth(Json::array({j}), shown, error)) return false;
       addTemplate(e.path().stem().string(), std::move(j), shown);
     }
   }
 
   for (const std::string& name : buildList_) {
+    if (scenes_.count(name)) continue;  // listed twice: read once
     const std::string shown = "scenes/" + name + ".json";
     Json j;
     if (!readFile(dir / "scenes" / (name + ".json"), j, shown, error)) return false;
     if (!j.is_object() || !j.contains("objects"))
       return error = shown + ": expected {\"name\": ..., \"objects\": [...]}", false;
-    if (!expandIncludes(j["objects"], dir / "scenes", shown, 0, error)) return false;
+    std::vector<std::string> chain{shown};
+    if (!expandIncludes(j["objects"], dir / "scenes", chain, 1, error)) return false;
     addScene(SceneDef{name, shown, std::move(j)});
   }
   return true;
@@ -398,16 +446,12 @@ bool Content::validateAll(World& world, std::string& error) const {
 }
 
 bool Content::applyOverride(const std::string& assignment, World& world, std::string& error) {
-  const std::string shown = "--set '" + assignment + "'";
+  const std::string shown = "--set '" + clipped(assignment) + "'";
   const std::size_t eq = assignment.find('=');
   if (eq == std::string::npos) return error = shown + ": expected PATH/Component.field=JSON", false;
   const std::string lhs = assignment.substr(0, eq);
   Json value;
-  try {
-    value = Json::parse(assignment.substr(eq + 1));
-  } catch (const Json::parse_error&) {
-    return error = shown + ": the value is not valid JSON", false;
-  }
+  if (!parseJson(assignment.substr(eq + 1), shown + ": the value", value, error)) return false;
   const std::size_t slash = lhs.rfind('/');
   if (slash == std::string::npos || slash == 0) return error = shown + ": expected PATH/Component.field=JSON", false;
   const std::string objectPath = lhs.substr(0, slash);

@@ -1,6 +1,7 @@
 #include "engine/prefs.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -9,6 +10,14 @@
 #include <utility>
 
 namespace engine {
+
+struct Prefs::OpenFailure {
+  std::string what;
+  // True when the file itself is at fault (not a database, corrupt, wrong schema, unreadable):
+  // it is moved aside. False when the moment is (busy, out of memory): the file is left alone.
+  bool blamesFile;
+};
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,17 +39,30 @@ struct SqliteCloser {
 using Db = std::unique_ptr<sqlite3, SqliteCloser>;
 using Statement = std::unique_ptr<sqlite3_stmt, SqliteCloser>;
 
-struct OpenFailure {
-  std::string what;
-  // True when the file itself is at fault (not a database, corrupt, wrong schema, unreadable):
-  // it is moved aside. False when the moment is (busy, out of memory): the file is left alone.
-  bool blamesFile;
-};
+using OpenFailure = Prefs::OpenFailure;
+
+// True when an error code means the file's content is at fault rather than the moment.
+bool damageCode(int primary) { return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT; }
+
+// Whether this process may write the store's file and folder: when it may and SQLite still
+// calls the file read-only, the file's own header says so, which is damage.
+bool mayWrite(sqlite3* db) {
+  const char* name = sqlite3_db_filename(db, "main");
+  const fs::path file = name != nullptr ? fs::path(name) : fs::path();
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  return !file.empty() && ::access(file.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0;
+}
 
 OpenFailure failureOf(sqlite3* db, int rc) {
   const int primary = rc & 0xff;
-  const bool blamesFile = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ||
-                          primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_PERM;
+  // The statements run while opening are fixed and known good, so a plain SQLITE_ERROR there
+  // comes from the file ("unsupported file format", a malformed schema); so does a FORMAT,
+  // SCHEMA or MISMATCH. READONLY on a file and folder we may write means the file's header
+  // asks for it (a newer write version or a damaged one): blamed too.
+  bool blamesFile = damageCode(primary) || primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR ||
+                    primary == SQLITE_PERM || primary == SQLITE_ERROR || primary == SQLITE_FORMAT ||
+                    primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH;
+  if (primary == SQLITE_READONLY && db != nullptr) blamesFile = mayWrite(db);
   return {db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc), blamesFile};
 }
 
@@ -86,9 +108,9 @@ std::optional<OpenFailure> checkColumns(sqlite3* db) {
                (sqlite3_column_int(row, 2) != 0 ? " PRIMARY KEY" : "");
   });
   if (failure || columns == "key TEXT PRIMARY KEY, kind INTEGER, ival INTEGER, sval TEXT") return failure;
-  return OpenFailure{"table prefs is missing or has other columns (found: " +
-                         (columns.empty() ? std::string("none") : columns) + ")",
-                     true};
+  return OpenFailure{
+      "table prefs is missing or has other columns (found: " + (columns.empty() ? std::string("none") : columns) + ")",
+      true};
 }
 
 // Moves the file and its companions to the first "<file>.damaged-<N>" whose names are all
@@ -125,8 +147,9 @@ struct Prefs::Connection {
                                   std::map<std::string, std::string>& strings);
   std::optional<OpenFailure> load(std::map<std::string, int>& ints, std::map<std::string, std::string>& strings);
   int prepare(Statement& statement, const char* sql);
-  // Returns the SQLite error text, or "" when every write is committed.
-  std::string write(const std::vector<Write>& writes);
+  // Returns the SQLite error text, or "" when every write is committed; `damaged` tells
+  // whether the failure blames the file's content.
+  std::string write(const std::vector<Write>& writes, bool& damaged);
 };
 
 std::optional<OpenFailure> Prefs::Connection::open(const fs::path& file, std::map<std::string, int>& ints,
@@ -146,8 +169,14 @@ std::optional<OpenFailure> Prefs::Connection::open(const fs::path& file, std::ma
   // No memory-mapped I/O: a file truncated or failing underneath would crash with SIGBUS
   // instead of returning an error.
   if (auto failure = exec(raw, "PRAGMA mmap_size=0")) return failure;
-  if (auto failure = queryText(raw, "PRAGMA quick_check", check)) return failure;
-  if (check != "ok") return OpenFailure{"quick_check: " + check, true};
+  // The full check, not quick_check: it also compares indexes with their tables, and for a
+  // store of a few hundred rows it takes well under a millisecond.
+  if (auto failure = queryText(raw, "PRAGMA integrity_check(1)", check)) return failure;
+  if (check != "ok") return OpenFailure{"integrity_check: " + check, true};
+  // A file whose header asks for a newer writer reads fine, and every write to it fails; SQLite
+  // tells once it has read the header.
+  if (sqlite3_db_readonly(raw, "main") == 1)
+    return OpenFailure{"the file opens read-only: " + std::string(sqlite3_errstr(SQLITE_READONLY)), mayWrite(raw)};
   if (auto failure = queryText(raw, "SELECT count(*) FROM sqlite_master", tableCount)) return failure;
   const bool isFresh = tableCount == "0";
   if (!isFresh) {
@@ -164,8 +193,10 @@ std::optional<OpenFailure> Prefs::Connection::open(const fs::path& file, std::ma
   if (auto failure = exec(raw, "PRAGMA synchronous=NORMAL")) return failure;
   if (isFresh) {
     if (auto failure = exec(raw, kCreateTable)) return failure;
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   }
-  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  // The handle still closes without a checkpoint: a session that writes nothing leaves the
+  // -wal as it found it. The first write turns checkpoints back on (see write()).
 
   const std::pair<Statement*, const char*> kept[] = {
       {&begin, "BEGIN IMMEDIATE"},  // takes the write lock up front: a busy file fails before any write
@@ -184,9 +215,13 @@ std::optional<OpenFailure> Prefs::Connection::load(std::map<std::string, int>& i
   std::optional<OpenFailure> badRow;
   auto failure = forEachRow(db.get(), "SELECT key, kind, ival, sval FROM prefs", [&](sqlite3_stmt* row) {
     const std::string key = columnText(row, 0);
-    const int kind = sqlite3_column_int(row, 1);
-    const sqlite3_int64 number = sqlite3_column_int64(row, 2);
-    if (kind == kKindInt && number >= INT_MIN && number <= INT_MAX) {
+    // SQLite converts whatever a column holds when asked for another type: NULL or text read
+    // as a number gives 0. Every column must hold its own type, or the row is damage.
+    const bool typed = sqlite3_column_type(row, 0) == SQLITE_TEXT && sqlite3_column_type(row, 1) == SQLITE_INTEGER;
+    const int kind = typed ? sqlite3_column_int(row, 1) : -1;
+    const bool hasInt = sqlite3_column_type(row, 2) == SQLITE_INTEGER;
+    const sqlite3_int64 number = hasInt ? sqlite3_column_int64(row, 2) : 0;
+    if (kind == kKindInt && hasInt && number >= INT_MIN && number <= INT_MAX) {
       ints[key] = static_cast<int>(number);
     } else if (kind == kKindString && sqlite3_column_type(row, 3) == SQLITE_TEXT) {
       strings[key] = columnText(row, 3);
@@ -204,7 +239,8 @@ int Prefs::Connection::prepare(Statement& statement, const char* sql) {
   return rc;
 }
 
-std::string Prefs::Connection::write(const std::vector<Write>& writes) {
+std::string Prefs::Connection::write(const std::vector<Write>& writes, bool& damaged) {
+  damaged = false;
   // Steps a kept statement and resets it at once, so it holds no lock or bound text afterwards.
   const auto run = [](sqlite3_stmt* statement) {
     const int rc = sqlite3_step(statement);
@@ -231,7 +267,11 @@ std::string Prefs::Connection::write(const std::vector<Write>& writes) {
     rc = run(statement);
   }
   if (rc == SQLITE_DONE) rc = run(commit.get());
-  if (rc == SQLITE_DONE) return "";
+  if (rc == SQLITE_DONE) {
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return "";
+  }
+  damaged = damageCode(rc & 0xff);
   std::string error = sqlite3_errmsg(db.get());  // taken before ROLLBACK replaces it
   if (sqlite3_get_autocommit(db.get()) == 0) run(rollback.get());
   return error;
@@ -243,32 +283,32 @@ Prefs::~Prefs() = default;
 
 std::unique_ptr<Prefs> Prefs::inMemory() { return std::unique_ptr<Prefs>(new Prefs({}, {})); }
 
+std::optional<OpenFailure> Prefs::connect() {
+  // Loads into fresh maps so that a rejected file leaves nothing behind in memory.
+  auto connection = std::make_unique<Connection>();
+  std::map<std::string, int> ints;
+  std::map<std::string, std::string> strings;
+  if (auto failure = connection->open(file_, ints, strings)) return failure;  // closes the file
+  connection_ = std::move(connection);
+  ints_ = std::move(ints);
+  strings_ = std::move(strings);
+  return std::nullopt;
+}
+
 std::unique_ptr<Prefs> Prefs::open(const fs::path& file, Reporter report) {
   std::unique_ptr<Prefs> prefs(new Prefs(file, std::move(report)));
-  // Loads into fresh maps so that a rejected file leaves nothing behind in memory.
-  const auto connect = [&prefs]() -> std::optional<OpenFailure> {
-    auto connection = std::make_unique<Connection>();
-    std::map<std::string, int> ints;
-    std::map<std::string, std::string> strings;
-    if (auto failure = connection->open(prefs->file_, ints, strings)) return failure;  // closes the file
-    prefs->connection_ = std::move(connection);
-    prefs->ints_ = std::move(ints);
-    prefs->strings_ = std::move(strings);
-    return std::nullopt;
-  };
-
   std::error_code error;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
   std::optional<OpenFailure> failure =
-      error ? OpenFailure{"cannot create its folder: " + error.message(), false} : connect();
+      error ? OpenFailure{"cannot create its folder: " + error.message(), false} : prefs->connect();
   if (failure && failure->blamesFile && fs::exists(file, error)) {
     fs::path aside;
     if (const std::string moveError = moveAside(file, aside); !moveError.empty()) {
       failure->what += "; cannot move it aside: " + moveError;
     } else {
-      prefs->tell("prefs: store " + quoted(file) + " is damaged (" + failure->what + "); moved it to " +
-                  quoted(aside) + " and started an empty store");
-      failure = connect();
+      prefs->tell("prefs: store " + quoted(file) + " is damaged (" + failure->what + "); moved it to " + quoted(aside) +
+                  " and started an empty store");
+      failure = prefs->connect();
     }
   }
   if (failure) {
@@ -277,6 +317,35 @@ std::unique_ptr<Prefs> Prefs::open(const fs::path& file, Reporter report) {
                 "); keeping preferences in memory only, nothing will be saved");
   }
   return prefs;
+}
+
+bool Prefs::replaceDamaged(const std::string& what, const std::vector<Write>& writes) {
+  connection_.reset();  // closes the damaged file before it moves
+  fs::path aside;
+  const std::string moveError = moveAside(file_, aside);
+  // The new store gets this session's values and then the writes, so nothing known is lost.
+  const std::map<std::string, int> ints = ints_;
+  const std::map<std::string, std::string> strings = strings_;
+  std::optional<OpenFailure> failure =
+      moveError.empty() ? connect() : std::optional(OpenFailure{"cannot move it aside: " + moveError, false});
+  std::vector<Write> all;
+  for (const auto& [key, value] : ints) all.push_back({key, Write::Kind::Int, value});
+  for (const auto& [key, value] : strings) all.push_back({key, Write::Kind::String, 0, value});
+  all.insert(all.end(), writes.begin(), writes.end());
+  bool damaged = false;
+  std::string error = failure ? failure->what : connection_->write(all, damaged);
+  ints_ = ints;
+  strings_ = strings;
+  if (error.empty()) {
+    tell("prefs: store " + quoted(file_) + " turned out damaged (" + what + "); moved it to " + quoted(aside) +
+         " and saved this session's values in a new store");
+    return true;
+  }
+  connection_.reset();
+  isFileLost_ = true;
+  tell("prefs: store " + quoted(file_) + " turned out damaged (" + what + ") and cannot be replaced (" + error +
+       "); keeping preferences in memory only, nothing will be saved");
+  return false;
 }
 
 fs::path Prefs::defaultFile() {
@@ -347,9 +416,17 @@ bool Prefs::apply(const std::vector<Write>& writes) {
   const std::string what = writes.size() == 1 ? "write of " + quoted(writes.front().key)
                                               : "batch of " + std::to_string(writes.size()) + " writes";
   if (connection_ != nullptr) {
-    if (const std::string error = connection_->write(writes); !error.empty()) {
-      tell("prefs: " + what + " to " + quoted(file_) + " failed (" + error + "); nothing changed");
-      return false;
+    bool damaged = false;
+    if (const std::string error = connection_->write(writes, damaged); !error.empty()) {
+      if (damaged) {
+        if (!replaceDamaged(error, writes)) {
+          for (const Write& write : writes) applyToMemory(write);  // the session plays on in memory
+          return false;
+        }
+      } else {
+        tell("prefs: " + what + " to " + quoted(file_) + " failed (" + error + "); nothing changed");
+        return false;
+      }
     }
   } else if (isFileLost_) {
     // Memory still takes the write so the session plays on; the caller learns it is not saved.

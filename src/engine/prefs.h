@@ -46,9 +46,9 @@ class Prefs {
 
   // False plus one report line when the write did not reach the file; memory is then unchanged
   // (except in the memory-only fallback, where memory is all there is).
-  bool setInt(const std::string& key, int value);  // replaces a string under `key`
+  bool setInt(const std::string& key, int value);                    // replaces a string under `key`
   bool setString(const std::string& key, const std::string& value);  // replaces an int under `key`
-  bool deleteKey(const std::string& key);  // deleting an absent key succeeds
+  bool deleteKey(const std::string& key);                            // deleting an absent key succeeds
   // All writes in one transaction, in order (a later write to a key wins): all land or none.
   bool apply(const std::vector<Write>& writes);
 
@@ -78,8 +78,16 @@ class Prefs {
 
  private:
   struct Connection;  // the SQLite handle and its kept statements, defined in prefs.cpp
+ public:
+  struct OpenFailure;  // why a file could not be used, defined in prefs.cpp
 
+ private:
   Prefs(std::filesystem::path file, Reporter report);
+  // Opens file_ and loads it into the maps; nothing changes when it fails.
+  std::optional<OpenFailure> connect();
+  // A write found the file damaged: moves it aside and writes memory plus `writes` to a new
+  // store. False (and memory-only from then on) when that fails too.
+  bool replaceDamaged(const std::string& what, const std::vector<Write>& writes);
   void tell(const std::string& line) const;
   void applyToMemory(const Write& write);
   // The latest gathered write to `key` while a batch is open, else null.

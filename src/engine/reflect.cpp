@@ -21,7 +21,7 @@ namespace {
 bool numbers(const Json& j, std::size_t minCount, std::size_t maxCount, float* out) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
   for (std::size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) return false;
+    if (!j[i].is_number() || std::fabs(j[i].get<double>()) > double(std::numeric_limits<float>::max())) return false;
     out[i] = j[i].get<float>();
   }
   return true;

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -77,6 +78,10 @@ struct MethodInfo {
   std::string name;
   std::size_t arity = 0;
   std::function<Json(Component&, const std::vector<Json>& args, std::string& error)> call;
+  // The same call, with scene objects and components in the result written as `encoder` writes
+  // references (the driver answers their paths); `call` answers null for them.
+  std::function<Json(Component&, const std::vector<Json>& args, std::string& error, EncodeContext* encoder)>
+      callEncoding;
 };
 
 struct StaticFieldInfo {
@@ -116,6 +121,8 @@ template <>
 struct Codec<float> {
   static bool decode(const Json& j, float& out, DecodeContext&, std::string& err) {
     if (!j.is_number()) return err = "expected a number, got " + describeJson(j), false;
+    if (std::fabs(j.get<double>()) > double(std::numeric_limits<float>::max()))
+      return err = "the number " + describeJson(j) + " is out of range", false;
     out = j.get<float>();
     return true;
   }
@@ -325,9 +332,19 @@ bool decodeArg(const Json& j, A& out, std::string& err) {
     out = j.get<bool>();
   } else if constexpr (std::is_integral_v<T>) {
     if (!j.is_number()) return err = "expected a number, got " + describeJson(j), false;
-    out = static_cast<T>(j.get<double>());
+    // Whole numbers that fit only: a cast of anything else is undefined, or silently another number.
+    const bool fits = j.is_number_unsigned()  ? j.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<T>::max())
+                      : j.is_number_integer() ? std::cmp_greater_equal(j.get<std::int64_t>(), std::numeric_limits<T>::min()) &&
+                                                    std::cmp_less_equal(j.get<std::int64_t>(), std::numeric_limits<T>::max())
+                                              : std::trunc(j.get<double>()) == j.get<double>() &&
+                                                    j.get<double>() >= double(std::numeric_limits<T>::min()) &&
+                                                    j.get<double>() <= double(std::numeric_limits<T>::max());
+    if (!fits) return err = "expected a whole number that fits, got " + describeJson(j), false;
+    out = j.is_number_float() ? static_cast<T>(j.get<double>()) : j.get<T>();
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!j.is_number()) return err = "expected a number, got " + describeJson(j), false;
+    if (std::fabs(j.get<double>()) > double(std::numeric_limits<T>::max()))
+      return err = "the number " + describeJson(j) + " is out of range", false;
     out = j.get<T>();
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!j.is_string()) return err = "expected a string, got " + describeJson(j), false;
@@ -339,10 +356,14 @@ bool decodeArg(const Json& j, A& out, std::string& err) {
 }
 
 template <class R>
-Json encodeResult(const R& r) {
-  if constexpr (std::is_same_v<R, bool> || std::is_arithmetic_v<R> || std::is_same_v<R, std::string>)
+Json encodeResult(const R& r, EncodeContext* encoder) {
+  if constexpr (std::is_same_v<R, bool> || std::is_arithmetic_v<R> || std::is_same_v<R, std::string>) {
     return r;
-  else
+  } else if constexpr (std::is_pointer_v<R> && std::is_base_of_v<SceneObject, std::remove_cv_t<std::remove_pointer_t<R>>>) {
+    return r != nullptr && encoder != nullptr ? encoder->objectRef(*r) : Json();
+  } else if constexpr (std::is_pointer_v<R> && std::is_base_of_v<Component, std::remove_cv_t<std::remove_pointer_t<R>>>) {
+    return r != nullptr && encoder != nullptr ? encoder->objectRef(r->object()) : Json();
+  } else
     return nullptr;
 }
 
@@ -351,7 +372,7 @@ MethodInfo bindMethod(std::string name, Fn fn) {
   MethodInfo m;
   m.name = std::move(name);
   m.arity = sizeof...(A);
-  m.call = [fn](Component& c, const std::vector<Json>& args, std::string& err) -> Json {
+  m.callEncoding = [fn](Component& c, const std::vector<Json>& args, std::string& err, EncodeContext* encoder) -> Json {
     if (args.size() != sizeof...(A))
       return err = "expects " + std::to_string(sizeof...(A)) + " argument(s), got " + std::to_string(args.size()),
              Json();
@@ -365,8 +386,11 @@ MethodInfo bindMethod(std::string name, Fn fn) {
       std::apply([&](auto&... v) { (self.*fn)(v...); }, values);
       return nullptr;
     } else {
-      return encodeResult(std::apply([&](auto&... v) { return (self.*fn)(v...); }, values));
+      return encodeResult(std::apply([&](auto&... v) { return (self.*fn)(v...); }, values), encoder);
     }
+  };
+  m.call = [inner = m.callEncoding](Component& c, const std::vector<Json>& args, std::string& err) {
+    return inner(c, args, err, nullptr);
   };
   return m;
 }

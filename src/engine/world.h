@@ -38,6 +38,7 @@ class World {
   Scene& addScene(std::string name, int buildIndex);
   Scene& survivors() { return *survivors_; }
   Scene& prototypes() { return *prototypes_; }
+  const Scene& prototypes() const { return *prototypes_; }
   // Loaded scenes in load order (survivors and prototypes excluded).
   const std::vector<std::unique_ptr<Scene>>& loadedScenes() const { return scenes_; }
   // Destroys every object of every loaded scene (hooks run), then drops the scenes.

@@ -1,5 +1,6 @@
 #include "missions/MissionTracker.h"
 
+#include <limits>
 #include <string>
 
 #include "audio/SoundManager.h"
@@ -26,6 +27,9 @@ void showLabel(const engine::Ref<engine::Label>& label, bool active) {
 }
 
 constexpr int kClaimFlightCoins = 5;
+
+// The index before a stored one; a stored INT_MIN has none (and its "- 1" would overflow).
+int previousOf(int index) { return index > std::numeric_limits<int>::min() ? index - 1 : -1; }
 
 }  // namespace
 
@@ -63,7 +67,7 @@ void MissionTracker::assignAndCheck() {
     CheckIfDone();
     return;
   }
-  const AllMissions* waiting = record(storedIndex() - 1);
+  const AllMissions* waiting = record(previousOf(storedIndex()));
   if (!waiting) {
     // The key names no record (a store edited by hand, or a shorter list than
     // when it was written): there is nothing to pay, so the key goes.
@@ -110,8 +114,7 @@ void MissionTracker::CheckIfDone() {
     drawBar(goal);
     return;
   }
-  engine().log().write("Is Completed" + std::to_string(goal.CurrentAmount) + " " +
-                       std::to_string(goal.RequiredAmount));
+  engine().log().write("Is Completed" + std::to_string(goal.CurrentAmount) + " " + std::to_string(goal.RequiredAmount));
   show(Claimbutton, true);
   show(OncompleteOff, false);
   {
@@ -124,7 +127,7 @@ void MissionTracker::CheckIfDone() {
 }
 
 void MissionTracker::Oncomplete() {
-  const AllMissions* paid = record(storedIndex() - 1);
+  const AllMissions* paid = record(previousOf(storedIndex()));
   if (!isClaimWaiting() || !paid) {
     engine().log().write(type().name() + ".Oncomplete: no completed mission waits for its claim; nothing paid");
     return;

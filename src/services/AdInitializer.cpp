@@ -1,6 +1,7 @@
 #include "services/AdInitializer.h"
 
 #include "engine/engine.h"
+#include "engine/json_reader.h"
 #include "services/AttributionCallbacks.h"
 #include "services/PushStarter.h"
 #include "services/ServiceSettings.h"
@@ -77,9 +78,12 @@ void AdInitializer::tick() {
 void AdInitializer::fillFromSettings() {
   const ServiceSettings& s = ServiceSettings::of(engine());
   const std::pair<std::string*, const std::string*> fills[] = {
-      {&AdMediationAppKey, &s.adMediationAppKey}, {&AttributionDevKey, &s.attributionDevKey},
-      {&PushAppID, &s.pushAppId},                 {&packageName, &s.packageName},
-      {&ShareLink, &s.shareLink},                 {&ShareDescription1, &s.shareTitle},
+      {&AdMediationAppKey, &s.adMediationAppKey},
+      {&AttributionDevKey, &s.attributionDevKey},
+      {&PushAppID, &s.pushAppId},
+      {&packageName, &s.packageName},
+      {&ShareLink, &s.shareLink},
+      {&ShareDescription1, &s.shareTitle},
       {&ShareDescription2, &s.shareDescription},
   };
   for (const auto& [field, setting] : fills)
@@ -176,7 +180,9 @@ void AdInitializer::OnSocialInitComplete() {
 
 void AdInitializer::OnSocialHide(bool isGameShown) { engine().time().timeScale = isGameShown ? 1.f : 0.f; }
 
-void AdInitializer::SocialLogin() { sdks().social().logInWithReadPermissions({"public_profile", "email", "user_friends"}); }
+void AdInitializer::SocialLogin() {
+  sdks().social().logInWithReadPermissions({"public_profile", "email", "user_friends"});
+}
 
 void AdInitializer::SocialLogout() { sdks().social().logOut(); }
 
@@ -192,8 +198,10 @@ void AdInitializer::GetfriendsPlaying() {
 }
 
 void AdInitializer::OnFriendsResult(const std::string& rawResult) {
-  const nlohmann::json answer = nlohmann::json::parse(rawResult, nullptr, /*allow_exceptions=*/false);
-  if (!answer.is_object()) return;  // also what a text that is not JSON parses to
+  nlohmann::json answer;
+  std::string error;
+  // A bad answer (not JSON, too deep, a number out of range) ends quietly, like one without data.
+  if (!engine::parseJson(rawResult, "friends answer", answer, error) || !answer.is_object()) return;
   const auto data = answer.find("data");
   if (data == answer.end()) return;
   friendsPlaying_ = *data;
@@ -284,7 +292,8 @@ std::string errorText(const sdk::SdkError& e) {
   return "code = " + std::to_string(e.code) + ", description = " + e.description;
 }
 std::string placementText(const sdk::SdkPlacement& p) {
-  return "placement = " + p.placementName + ", reward = " + p.rewardName + ", amount = " + std::to_string(p.rewardAmount);
+  return "placement = " + p.placementName + ", reward = " + p.rewardName +
+         ", amount = " + std::to_string(p.rewardAmount);
 }
 std::string flag(bool b) { return b ? "true" : "false"; }
 std::string valueOr(const std::map<std::string, std::string>& m, const char* key) {
@@ -337,7 +346,9 @@ void AdInitializer::RewardedVideoAdLoadFailedDemandOnlyEvent(const std::string& 
 
 void AdInitializer::OfferwallClosedEvent() { say("OfferwallClosedEvent"); }
 void AdInitializer::OfferwallOpenedEvent() { say("OfferwallOpenedEvent"); }
-void AdInitializer::OfferwallShowFailedEvent(const sdk::SdkError& e) { say("OfferwallShowFailedEvent: " + errorText(e)); }
+void AdInitializer::OfferwallShowFailedEvent(const sdk::SdkError& e) {
+  say("OfferwallShowFailedEvent: " + errorText(e));
+}
 void AdInitializer::OfferwallAdCreditedEvent(const std::map<std::string, std::string>& credits) {
   say("OfferwallAdCreditedEvent: credits = " + valueOr(credits, "credits") +
       ", totalCredits = " + valueOr(credits, "totalCredits"));
@@ -387,5 +398,6 @@ void AdInitializer::BannerAdLeftApplicationEvent() { say("BannerAdLeftApplicatio
 
 void AdInitializer::ImpressionSuccessEvent(const sdk::ImpressionData& impression) {
   say("ImpressionSuccessEvent: " + impression.text);
-  say("ImpressionSuccessEvent all data: " + impression.allData.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  say("ImpressionSuccessEvent all data: " +
+      impression.allData.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }

@@ -1,5 +1,6 @@
 #include "state/GameManager.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/engine.h"
@@ -24,13 +25,19 @@ bool readBool(const char* key, bool fallback) {
   return store().getInt(key, 0) == 1;
 }
 void writeBool(const char* key, bool v) { store().setInt(key, v ? 1 : 0); }
+int clampCounter(int v) { return std::clamp(v, -GameManager::kMaxCounter, GameManager::kMaxCounter); }
 }  // namespace
 
-#define SB_INT_PROPERTY(Name, Key)                           \
-  int GameManager::Name() { return readInt(Key); }           \
+#define SB_INT_PROPERTY(Name, Key)                 \
+  int GameManager::Name() { return readInt(Key); } \
   void GameManager::Name(int v) { writeInt(Key, v); }
-#define SB_BOOL_PROPERTY(Name, Key)                          \
-  bool GameManager::Name() { return readBool(Key, true); }   \
+// Counters (coins, the coin pot, fruit) are read and written within +-kMaxCounter, whatever the
+// store holds: a counter plus any price or prize then fits an int, and sums saturate.
+#define SB_COUNTER_PROPERTY(Name, Key)                           \
+  int GameManager::Name() { return clampCounter(readInt(Key)); } \
+  void GameManager::Name(int v) { writeInt(Key, clampCounter(v)); }
+#define SB_BOOL_PROPERTY(Name, Key)                        \
+  bool GameManager::Name() { return readBool(Key, true); } \
   void GameManager::Name(bool v) { writeBool(Key, v); }
 
 SB_BOOL_PROPERTY(Sound, "GameSound")
@@ -42,14 +49,14 @@ SB_INT_PROPERTY(PowerUp, "PowerUp")
 SB_INT_PROPERTY(CurrentMission, "CurrentMission")
 SB_INT_PROPERTY(CurrentMission2, "CurrentMission2")
 SB_INT_PROPERTY(CurrentMission3, "CurrentMission3")
-SB_INT_PROPERTY(CoinPot, "CoinPot")
-SB_INT_PROPERTY(Apple, "Apple")
-SB_INT_PROPERTY(Potato, "Potato")
-SB_INT_PROPERTY(Orange, "Orange")
-SB_INT_PROPERTY(EggPlant, "EggPlant")
-SB_INT_PROPERTY(Sqaush, "Sqaush")
-SB_INT_PROPERTY(Coconut, "Coconut")
-SB_INT_PROPERTY(TotalCoins, "Coins")
+SB_COUNTER_PROPERTY(CoinPot, "CoinPot")
+SB_COUNTER_PROPERTY(Apple, "Apple")
+SB_COUNTER_PROPERTY(Potato, "Potato")
+SB_COUNTER_PROPERTY(Orange, "Orange")
+SB_COUNTER_PROPERTY(EggPlant, "EggPlant")
+SB_COUNTER_PROPERTY(Sqaush, "Sqaush")
+SB_COUNTER_PROPERTY(Coconut, "Coconut")
+SB_COUNTER_PROPERTY(TotalCoins, "Coins")
 SB_INT_PROPERTY(CurrentPlayer, "Player")
 SB_INT_PROPERTY(CurrentTheme, "Theme")
 
@@ -68,7 +75,11 @@ SB_REGISTER_COMPONENT(GameManager)
 
 void GameManager::created() { Instance.reset(this); }
 
-void GameManager::UseCoins(int amount) { TotalCoins(TotalCoins() - amount); }
+void GameManager::UseCoins(int amount) {
+  // The amount comes from content or the driver: any int, so the difference is taken wide.
+  TotalCoins(static_cast<int>(
+      std::clamp<long long>(static_cast<long long>(TotalCoins()) - amount, -kMaxCounter, kMaxCounter)));
+}
 
 bool GameManager::HasEnoughCoins(int amount) { return TotalCoins() >= amount; }
 

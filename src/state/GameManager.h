@@ -7,14 +7,16 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/reflect.h"
 #include "engine/ref.h"
+#include "engine/reflect.h"
 #include "engine/ui.h"
 
 class GameManager : public engine::Component {
   SB_COMPONENT(GameManager)
  public:
   static engine::Ref<GameManager> Instance;
+  // The bound of every counter (coins, coin pot, fruit), far from int's limits.
+  static constexpr int kMaxCounter = 1'000'000'000;
 
   // Process-lifetime values, not stored.
   static int score();

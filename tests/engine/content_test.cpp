@@ -85,7 +85,7 @@ TEST_F(ContentTest, FoldersWithBrokenFilesAreRefused) {
       {"include escapes", {{"build.json", R"({"scenes":["menu"]})"}, {"scenes/menu.json", R"({"objects":[{"include":"../x.json"}]})"}},
        "must stay inside the scenes folder"},
       {"include cycle", {{"build.json", R"({"scenes":["menu"]})"}, {"scenes/menu.json", R"({"objects":[{"include":"a.json"}]})"},
-                         {"scenes/a.json", R"([{"include":"a.json"}])"}}, "nest too deep"},
+                         {"scenes/a.json", R"([{"include":"a.json"}])"}}, "include cycle: scenes/a.json -> scenes/a.json"},
   };
   for (const Case& c : cases) {
     fs::remove_all(dir);

@@ -192,6 +192,20 @@ void writeStoreOfManyPages(const fs::path& file) {
   for (int i = 0; i < 400; ++i) prefs->setString("key" + std::to_string(i), std::string(200, 'v'));
 }
 
+// A good store with one byte of its header changed.
+void patchedStore(const fs::path& file, std::size_t offset, char value) {
+  Prefs::open(file, nullptr)->setInt("Coins", 5);
+  std::string bytes = readBytes(file);
+  bytes[offset] = value;
+  writeBytes(file, bytes);
+}
+
+// A table of the store's own columns holding `rows` as written.
+void rawRows(const fs::path& file, const std::string& rows) {
+  RawDb(file).exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, ival INTEGER, sval TEXT);"
+                   "INSERT INTO prefs VALUES" + rows);
+}
+
 const DamageCase kDamageCases[] = {
     {"garbage bytes", [](const fs::path& f) { writeBytes(f, std::string(8192, '\x5a')); }, "not a database"},
     {"truncated database",
@@ -207,6 +221,14 @@ const DamageCase kDamageCases[] = {
      },
      "found: key TEXT, value TEXT)"},
     {"unrelated table", [](const fs::path& f) { RawDb(f).exec("CREATE TABLE scores(v INTEGER)"); }, "found: none"},
+    {"header asks for a newer writer (SQLite opens it read-only)", [](const fs::path& f) { patchedStore(f, 18, 3); },
+     "readonly"},
+    {"schema format unknown", [](const fs::path& f) { patchedStore(f, 47, 5); }, "unsupported file format"},
+    {"freelist damaged (quick_check passes it)", [](const fs::path& f) { patchedStore(f, 32, 1); }, "integrity_check"},
+    {"row with text for its number", [](const fs::path& f) { rawRows(f, "('Coins', 0, 'many', NULL)"); }, "row \"Coins\""},
+    {"row with NULL for its number", [](const fs::path& f) { rawRows(f, "('Coins', 0, NULL, NULL)"); }, "row \"Coins\""},
+    {"row with NULL for its kind", [](const fs::path& f) { rawRows(f, "('Coins', NULL, 5, NULL)"); }, "row \"Coins\""},
+    {"row with NULL for its key", [](const fs::path& f) { rawRows(f, "(NULL, 0, 5, NULL)"); }, "row \"\" holds"},
     {"row of unknown kind",
      [](const fs::path& f) {
        RawDb(f).exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, ival INTEGER, sval TEXT);"
@@ -286,6 +308,58 @@ TEST_F(EnginePrefsTest, UnusableFolderReportsOnceThenEveryWrite) {
   EXPECT_EQ(reports_.size(), 3u) << allReports();
   EXPECT_EQ(prefs->getString("Theme"), "dark");
   EXPECT_EQ(prefs->getInt("Level"), 2);
+}
+
+TEST_F(EnginePrefsTest, AWriteThatFindsTheFileDamagedReplacesItKeepingTheSession) {
+  auto prefs = openStore();
+  ASSERT_TRUE(prefs->apply({{"Coins", Kind::Int, 10}, {"Name", Kind::String, 0, "ann"}}));
+  // Damage under the open store: the table's root page pointed at a page that is no table.
+  RawDb(file()).exec("PRAGMA writable_schema=ON; UPDATE sqlite_master SET rootpage=9999 WHERE name='prefs';"
+                     "PRAGMA schema_version=99;");
+  reports_.clear();
+  EXPECT_TRUE(prefs->setInt("Level", 3));
+  ASSERT_EQ(reports_.size(), 1u) << allReports();
+  EXPECT_TRUE(contains(reports_[0], "turned out damaged") && contains(reports_[0], damaged(file(), 1).string()))
+      << reports_[0];
+  EXPECT_TRUE(fs::exists(damaged(file(), 1)));
+  prefs.reset();
+  auto reopened = openStore();
+  EXPECT_EQ(reopened->getInt("Coins"), 10);
+  EXPECT_EQ(reopened->getString("Name"), "ann");
+  EXPECT_EQ(reopened->getInt("Level"), 3);
+  EXPECT_EQ(reports_.size(), 1u) << allReports();
+}
+
+TEST_F(EnginePrefsTest, AStoreOnlyReadLeavesItsWalAsFound) {
+  {
+    auto prefs = openStore();
+    prefs->setInt("Coins", 10);
+  }
+  // Rows still in the -wal, as a session killed before its checkpoint leaves them.
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &raw), SQLITE_OK);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  ASSERT_EQ(sqlite3_exec(raw, "PRAGMA wal_autocheckpoint=0; UPDATE prefs SET ival=11 WHERE key='Coins'", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(raw);
+  const fs::path wal = fs::path(file()) += "-wal";
+  ASSERT_TRUE(fs::exists(wal));
+  const std::string walBefore = readBytes(wal);
+  const std::string mainBefore = readBytes(file());
+  {
+    auto prefs = openStore();
+    EXPECT_EQ(prefs->getInt("Coins"), 11);
+  }
+  EXPECT_TRUE(fs::exists(wal));
+  EXPECT_TRUE(readBytes(wal) == walBefore) << "the -wal changed";
+  EXPECT_TRUE(readBytes(file()) == mainBefore) << "the store changed";
+  {
+    auto prefs = openStore();
+    EXPECT_TRUE(prefs->setInt("Coins", 12));
+  }
+  EXPECT_EQ(openStore()->getInt("Coins"), 12);
+  EXPECT_EQ(allReports(), "");
 }
 
 TEST_F(EnginePrefsTest, DefaultFileFollowsXdgDataHome) {

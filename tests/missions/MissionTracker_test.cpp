@@ -3,6 +3,8 @@
 // survive reloads, and the finished look after the last record.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "missions/mission_fixture.h"
 
 namespace {
@@ -227,6 +229,8 @@ TEST_F(MissionsTest, StoredValuesThatNameNoRecordAreSurvived) {
       {"negative index", -3, 0, "negative"},
       {"claim before the first record", 0, 1, "the claim is dropped"},
       {"claim past the end", 9, 1, "the claim is dropped"},
+      {"claim at the lowest int", INT_MIN, 1, "the claim is dropped"},
+      {"claim at the highest int", INT_MAX, 1, "the claim is dropped"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);

@@ -1,7 +1,9 @@
 // GameManager: every property reads its own key on every access, booleans
-// read true only for a stored 1, and the wallet neither clamps nor caches.
+// read true only for a stored 1, the wallet never caches, and counters stay within a billion
+// either way whatever the store holds, so sums saturate instead of overflowing.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 #include "common/engine_fixture.h"
@@ -110,6 +112,40 @@ TEST_F(GameManagerTest, WalletSpendsWithoutClampingAndShowsTheBalance) {
   EXPECT_EQ(component<engine::Label>("a")->text, "-15");
   EXPECT_EQ(component<engine::Label>("b")->text, "-15");
   last->UpdateAllCoinsUIText();  // no labels: nothing happens
+}
+
+TEST_F(GameManagerTest, CountersSaturateWhateverTheStoreHolds) {
+  struct Counter {
+    const char* key;
+    std::function<int()> get;
+    std::function<void(int)> set;
+  };
+  const Counter counters[] = {
+      {"Coins", [] { return GameManager::TotalCoins(); }, [](int v) { GameManager::TotalCoins(v); }},
+      {"CoinPot", [] { return GameManager::CoinPot(); }, [](int v) { GameManager::CoinPot(v); }},
+      {"Apple", [] { return GameManager::Apple(); }, [](int v) { GameManager::Apple(v); }},
+      {"Coconut", [] { return GameManager::Coconut(); }, [](int v) { GameManager::Coconut(v); }},
+  };
+  constexpr int kMax = GameManager::kMaxCounter;
+  for (const Counter& c : counters) {
+    engine.prefs().setInt(c.key, INT_MAX);
+    EXPECT_EQ(c.get(), kMax) << c.key;
+    c.set(c.get() + 500);  // a paid level on a stored INT_MAX: no overflow, no wrap
+    EXPECT_EQ(c.get(), kMax) << c.key;
+    EXPECT_EQ(engine.prefs().getInt(c.key), kMax) << c.key;
+    engine.prefs().setInt(c.key, INT_MIN);
+    EXPECT_EQ(c.get(), -kMax) << c.key;
+    c.set(c.get() - 500);
+    EXPECT_EQ(c.get(), -kMax) << c.key;
+  }
+  addScene("s", R"({"objects":[{"id":"gm","components":[{"type":"GameManager"}]}]})");
+  ASSERT_TRUE(start());
+  GameManager* gm = component<GameManager>("gm");
+  GameManager::TotalCoins(10);
+  gm->UseCoins(INT_MIN);  // from the driver: any int
+  EXPECT_EQ(GameManager::TotalCoins(), kMax);
+  gm->UseCoins(INT_MAX);
+  EXPECT_EQ(GameManager::TotalCoins(), -kMax);
 }
 
 }  // namespace

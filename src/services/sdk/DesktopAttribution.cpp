@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "engine/json_reader.h"
 #include "services/ServiceSettings.h"
 
 namespace sdk {
@@ -17,7 +18,8 @@ void DesktopAttribution::initSDK(const std::string& devKey, engine::Ref<engine::
   }
   receiver_.reset(c);
   record("init", {{"devKey", ServiceSettings::masked(devKey)}, {"receiver", c != nullptr}});
-  DesktopSdk::log("started with developer key " + (devKey.empty() ? std::string("(none)") : ServiceSettings::masked(devKey)));
+  DesktopSdk::log("started with developer key " +
+                  (devKey.empty() ? std::string("(none)") : ServiceSettings::masked(devKey)));
 }
 
 void DesktopAttribution::startSDK() { record("start"); }
@@ -34,7 +36,12 @@ void DesktopAttribution::log(const std::string& tag, const std::string& text) {
 std::map<std::string, std::string> DesktopAttribution::conversionDataToMap(const std::string& text) {
   record("convert", {{"length", text.size()}});
   std::map<std::string, std::string> out;
-  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json j;
+  std::string error;
+  if (!engine::parseJson(text, "conversion data", j, error)) {
+    DesktopSdk::log(error);
+    return out;
+  }
   if (!j.is_object()) return out;
   for (const auto& [k, v] : j.items()) out[k] = v.is_string() ? v.get<std::string>() : v.dump();
   return out;
@@ -47,10 +54,18 @@ bool DesktopAttribution::raise(Callback callback, const std::string& text) {
   record("callback", {{"callback", kNames[static_cast<std::size_t>(callback)]}, {"delivered", r != nullptr}});
   if (!r) return false;
   switch (callback) {
-    case Callback::ConversionDataSuccess: r->onConversionDataSuccess(text); break;
-    case Callback::ConversionDataFail: r->onConversionDataFail(text); break;
-    case Callback::AppOpenAttribution: r->onAppOpenAttribution(text); break;
-    case Callback::AppOpenAttributionFailure: r->onAppOpenAttributionFailure(text); break;
+    case Callback::ConversionDataSuccess:
+      r->onConversionDataSuccess(text);
+      break;
+    case Callback::ConversionDataFail:
+      r->onConversionDataFail(text);
+      break;
+    case Callback::AppOpenAttribution:
+      r->onAppOpenAttribution(text);
+      break;
+    case Callback::AppOpenAttributionFailure:
+      r->onAppOpenAttributionFailure(text);
+      break;
   }
   return true;
 }
