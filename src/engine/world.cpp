@@ -196,6 +196,7 @@ void World::removeFromParentList(SceneObject& o) {
     auto& list = p->children_;
     list.erase(std::remove(list.begin(), list.end(), &o.transform_), list.end());
     o.transform_.parent_ = nullptr;
+    o.transform_.touched();
   } else if (o.scene_) {
     auto& list = o.scene_->roots;
     list.erase(std::remove(list.begin(), list.end(), &o), list.end());
@@ -232,6 +233,7 @@ void World::reparent(SceneObject& object, SceneObject* parent, bool keepWorldPos
     auto div = [](float a, float b) { return b == 0 ? a : a / b; };
     object.transform_.localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
   }
+  object.transform_.touched();
   std::vector<SceneObject*> on, off;
   refreshActive(object, parent ? parent->activeInHierarchy_ : true, on, off);
   for (SceneObject* o : off) disableComponents(*o);

@@ -83,6 +83,10 @@ class World {
   void flushDestroyed();
   std::size_t liveComponentCount() const;
 
+  // A clock that rises with every change of a transform's local pose or
+  // parent (see Transform::changeStamp).
+  std::uint64_t nextPoseStamp() { return ++poseClock_; }
+
  private:
   void refreshActive(SceneObject& object, bool parentActive, std::vector<SceneObject*>& turnedOn,
                      std::vector<SceneObject*>& turnedOff);
@@ -110,6 +114,7 @@ class World {
   std::vector<std::uint64_t> destroyQueue_;  // uids: an entry may die with an earlier tree
   std::vector<std::uint64_t> doomed_;
   std::uint64_t nextUid_ = 1;
+  std::uint64_t poseClock_ = 0;
   bool holes_ = false;
 };
 
