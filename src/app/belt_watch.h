@@ -26,7 +26,8 @@ class BeltWatch {
   enum class Kind { Smashable, CoinPot, Obstacle, Stun, Other };
 
   // One pooled copy. Pointers stay valid while `spawner` is: the pool never
-  // destroys a copy before its scene goes.
+  // destroys a copy before its scene goes. `object` is null for an entry of
+  // the pool's list that was empty when first seen.
   struct Item {
     engine::SceneObject* object = nullptr;
     BeltObject* belt = nullptr;
@@ -64,15 +65,14 @@ class BeltWatch {
 
  private:
   void restart(GamePlayManager* spawner);
-  void track(engine::SceneObject& object);
+  void track(engine::SceneObject* object);
 
   engine::Engine& engine_;
   engine::Ref<GamePlayManager> spawner_;
-  static constexpr int kLookEveryFrames = 30;
-  std::vector<Item> items_;
+  std::vector<Item> items_;        // one per pooled copy, in pool order
   std::vector<std::size_t> out_;  // items out at the last look, in pool order
+  std::vector<std::size_t> nowOut_;
   std::vector<std::size_t> hazardsOut_;
-  int framesSinceLook_ = 0;
   std::size_t seenPool_ = 0;  // pooled copies already in items_
   int lastFruitCount_ = 0;
   int active_ = 0;

@@ -100,6 +100,7 @@ void World::refreshActive(SceneObject& o, bool parentActive, std::vector<SceneOb
   const bool now = parentActive && o.activeSelf_ && !o.prototype_;
   if (now != o.activeInHierarchy_) {
     o.activeInHierarchy_ = now;
+    o.tellActivity();
     (now ? on : off).push_back(&o);
   }
   for (Transform* c : o.transform_.children_) refreshActive(c->object(), now, on, off);
@@ -348,11 +349,13 @@ void World::destroy(SceneObject& object) {
 void World::destroyTree(SceneObject& object) {
   std::vector<SceneObject*> tree;
   collectTree(object, tree);
-  for (SceneObject* o : tree)
+  for (SceneObject* o : tree) {
     if (o->activeInHierarchy_) {
       o->activeInHierarchy_ = false;
+      o->tellActivity();
       disableComponents(*o);
     }
+  }
   for (SceneObject* o : tree)
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
