@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/scene_object.h"
+#include "engine/tick_list.h"
 
 namespace engine {
 
@@ -93,6 +94,8 @@ class World {
   void enableComponents(SceneObject& object);
   void disableComponents(SceneObject& object);
   void queueStart(Component& c);
+  void setLive(Component& c, bool live);
+  void enlist(Component& c);
   // Runs the hooks and detaches; the objects are freed by purgeDoomed().
   void destroyTree(SceneObject& object);
   void purgeDoomed();
@@ -108,8 +111,8 @@ class World {
   std::vector<Component*> components_;  // creation order; null holes are compacted
   // The same order, only classes that override tick / physicsTick: most
   // components (renderers, colliders, widgets) never need a visit.
-  std::vector<Component*> tickers_;
-  std::vector<Component*> physicsTickers_;
+  TickList tickers_;
+  TickList physicsTickers_;
   std::vector<Component*> startQueue_;
   std::vector<std::uint64_t> destroyQueue_;  // uids: an entry may die with an earlier tree
   std::vector<std::uint64_t> doomed_;
