@@ -305,23 +305,36 @@ void PhysicsWorld::refresh(Entry& e) {
 }
 
 void PhysicsWorld::sortLanes() {
+  auto lowX = [this](std::uint32_t slot) { return entries_[slot].bounds.lowerBound.x; };
   for (std::uint32_t l = 0; l < lanes_.size(); ++l) {
-    std::vector<std::uint32_t>& order = lanes_[l].order;
-    // Insertion sort: the order barely changes between steps. The same pass
-    // drops the places of colliders that left or changed lanes.
+    Lane& lane = lanes_[l];
+    std::vector<std::uint32_t>& order = lane.order;
+    auto stays = [&](std::uint32_t slot) { return entries_[slot].collider && entries_[slot].lane == l; };
+    // Insertion sort of the colliders already placed: the order barely
+    // changes between steps. The same pass drops the places of colliders
+    // that left or changed lanes.
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < order.size(); ++i) {
+    for (std::size_t i = 0; i < lane.placed; ++i) {
       const std::uint32_t v = order[i];
-      if (!entries_[v].collider || entries_[v].lane != l) continue;
-      const float key = entries_[v].bounds.lowerBound.x;
+      if (!stays(v)) continue;
+      const float key = lowX(v);
       std::size_t j = kept++;
-      while (j > 0 && entries_[order[j - 1]].bounds.lowerBound.x > key) {
+      while (j > 0 && lowX(order[j - 1]) > key) {
         order[j] = order[j - 1];
         --j;
       }
       order[j] = v;
     }
+    // Newcomers (a re-enabled collider may land anywhere) are sorted on
+    // their own and merged in, after placed colliders with the same low x.
+    const std::size_t placed = kept;
+    for (std::size_t i = lane.placed; i < order.size(); ++i)
+      if (stays(order[i])) order[kept++] = order[i];
     order.resize(kept);
+    auto byLowX = [&](std::uint32_t x, std::uint32_t y) { return lowX(x) < lowX(y); };
+    std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(placed), order.end(), byLowX);
+    std::inplace_merge(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(placed), order.end(), byLowX);
+    lane.placed = order.size();
   }
   freeSlots_.insert(freeSlots_.end(), leftSlots_.begin(), leftSlots_.end());
   leftSlots_.clear();

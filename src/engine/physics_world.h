@@ -65,6 +65,7 @@ class PhysicsWorld : public FrameSystem {
   struct Lane {
     int group = 0;                     // the negative group, or 0 for every other collider
     std::vector<std::uint32_t> order;  // slots by the low x of their bounds
+    std::size_t placed = 0;            // the first entries, sorted at the last step; then newcomers
   };
   void integrate(float dt);
   void refresh(Entry& e);
