@@ -49,6 +49,7 @@ void BeltWatch::observe() {
   GamePlayManager* g = GamePlayManager::Instance.get();
   if (g != spawner_.get()) restart(g);
   if (!g) return;
+  ++looks_;
 
   // A continue halves the count; only rises are spawns.
   if (g->fruitCount > lastFruitCount_) totals_.spawns += g->fruitCount - lastFruitCount_;
@@ -72,7 +73,12 @@ void BeltWatch::observe() {
   std::size_t k = 0;
   for (std::size_t i : out_) {
     while (k < nowOut_.size() && nowOut_[k] < i) ++k;
-    if (k == nowOut_.size() || nowOut_[k] != i) items_[i].out = false;
+    if (k == nowOut_.size() || nowOut_[k] != i) {
+      Item& it = items_[i];
+      it.out = false;
+      ++totals_.releases;
+      totals_.lifeFrames += looks_ - it.outSince;
+    }
   }
   out_.swap(nowOut_);
 
@@ -82,6 +88,7 @@ void BeltWatch::observe() {
     Item& it = items_[i];
     it.hitThisFrame = false;
     const bool wasOut = it.out;
+    if (!wasOut) it.outSince = looks_;
     it.out = true;
     ++active_;
     const bool smashable = it.kind == Kind::Smashable || it.kind == Kind::CoinPot;

@@ -39,6 +39,7 @@ class BeltWatch {
     bool sphereOn = false;     // last frame's collider state
     bool visible = false;      // last frame's renderer state
     bool hitThisFrame = false; // an obstacle or stun hazard burst this frame
+    long outSince = 0;         // the look at which it was first seen out
   };
 
   struct Totals {
@@ -49,6 +50,8 @@ class BeltWatch {
     long stunHits = 0;       // stun hazard bursts
     long created = 0;        // pooled copies ever made
     long peakActive = 0;     // most pooled items out at once
+    long releases = 0;       // items seen going back into the pool
+    long lifeFrames = 0;     // frames those items were out, summed
   };
 
   explicit BeltWatch(engine::Engine& engine) : engine_(engine) {}
@@ -76,6 +79,7 @@ class BeltWatch {
   std::size_t seenPool_ = 0;  // pooled copies already in items_
   int lastFruitCount_ = 0;
   int active_ = 0;
+  long looks_ = 0;  // observe() calls since the start
   long createdBefore_ = 0;  // copies of earlier scenes' pools
   Totals totals_;
 };
