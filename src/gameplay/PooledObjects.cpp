@@ -30,7 +30,13 @@ engine::SceneObject* PooledObjects::GetPooledObject(const std::string& name) {
   if (auto it = idle_.find(name); it != idle_.end()) {
     std::set<std::size_t>& idle = it->second;
     while (!idle.empty()) {
-      engine::SceneObject* o = pooledObjects[*idle.begin()].get();
+      const std::size_t i = *idle.begin();
+      engine::SceneObject* o = pooledObjects[i].get();
+      if (o != filed_[i]) {
+        // Rewritten in place (or a copy has been destroyed): file the list afresh.
+        stale_ = true;
+        return GetPooledObject(name);
+      }
       if (o && !o->activeInHierarchy() && o->name() == name) return o;
       idle.erase(idle.begin());  // a copy that has been destroyed
     }
@@ -62,9 +68,11 @@ engine::SceneObject& PooledObjects::makeCopy(engine::SceneObject& original, cons
 }
 
 void PooledObjects::keepIndexCurrent() {
-  if (pooledObjects.data() == indexedData_ && pooledObjects.size() == indexedSize_) return;
+  if (!stale_ && pooledObjects.data() == indexedData_ && pooledObjects.size() == indexedSize_) return;
+  stale_ = false;
   idle_.clear();
   position_.clear();
+  filed_.clear();
   out_.clear();
   indexedData_ = pooledObjects.data();
   indexedSize_ = pooledObjects.size();
@@ -74,6 +82,8 @@ void PooledObjects::keepIndexCurrent() {
 void PooledObjects::index(std::size_t i) {
   if (out_.size() * 64 <= i) out_.resize(i / 64 + 1, 0);
   engine::SceneObject* o = pooledObjects[i].get();
+  if (filed_.size() <= i) filed_.resize(i + 1, nullptr);
+  filed_[i] = o;
   if (!o) return;
   o->setActivityListener(this, *this);
   position_[o] = i;

@@ -48,12 +48,16 @@ class PooledObjects : public engine::Component, private engine::ActivityListener
   // Files entry `index` by its current name and state.
   void index(std::size_t index);
   void file(std::size_t index, const std::string& name, bool out);
-  // The list is a public field: when it is not the one indexed, index it anew.
+  // The list is a public field: when it is not the one indexed (another
+  // list was assigned, or an entry no longer holds what was filed there),
+  // index it anew.
   void keepIndexCurrent();
 
   std::unordered_map<std::string, std::set<std::size_t>> idle_;  // by name, positions in pooledObjects
   std::unordered_map<const engine::SceneObject*, std::size_t> position_;
+  std::vector<const engine::SceneObject*> filed_;  // what each entry held when indexed
   std::vector<std::uint64_t> out_;
   const engine::Ref<engine::SceneObject>* indexedData_ = nullptr;
   std::size_t indexedSize_ = 0;
+  bool stale_ = false;
 };
