@@ -2,6 +2,9 @@
 // World poses for the physics step: one walk up the hierarchy per collider,
 // and moving a body by a world-space step without the round trip through
 // its world position.
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/math.h"
 #include "engine/transform.h"
 
@@ -18,10 +21,8 @@ struct Pose {
   Vec3 scale{1, 1, 1};
 };
 
-inline Pose worldPose(const Transform& t) {
-  const Transform* parent = t.parent();
-  if (!parent) return {t.localPosition(), t.localRotation(), t.localScale()};
-  const Pose up = worldPose(*parent);
+// A transform's world pose from its parent's.
+inline Pose childPose(const Pose& up, const Transform& t) {
   Pose p;
   const Vec3 scaled = Vec3::scale(up.scale, t.localPosition());
   p.position = up.position + (isIdentity(up.rotation) ? scaled : up.rotation.rotate(scaled));
@@ -29,6 +30,39 @@ inline Pose worldPose(const Transform& t) {
   p.scale = Vec3::scale(up.scale, t.localScale());
   return p;
 }
+
+inline Pose worldPose(const Transform& t) {
+  const Transform* parent = t.parent();
+  if (!parent) return {t.localPosition(), t.localRotation(), t.localScale()};
+  return childPose(worldPose(*parent), t);
+}
+
+// The world pose of the last parent asked about, kept while nothing up its
+// chain changes: a step visits many siblings (the pool's copies) in a row.
+class ParentPoses {
+ public:
+  // The pose of `t`, and in `stamp` the largest change stamp up its chain.
+  Pose poseOf(const Transform& t, std::uint64_t& stamp) {
+    const Transform* parent = t.parent();
+    if (!parent) {
+      stamp = t.changeStamp();
+      return {t.localPosition(), t.localRotation(), t.localScale()};
+    }
+    const std::uint64_t parentStamp = parent->chainStamp();
+    if (parent != parent_ || parentStamp != stamp_) {
+      parent_ = parent;
+      stamp_ = parentStamp;
+      pose_ = worldPose(*parent);
+    }
+    stamp = std::max(parentStamp, t.changeStamp());
+    return childPose(pose_, t);
+  }
+
+ private:
+  const Transform* parent_ = nullptr;
+  std::uint64_t stamp_ = 0;
+  Pose pose_;
+};
 
 // Whether a parent is a plain translation (as the pool is): then a world
 // step is the same local step. Remembers the last root parent asked about,

@@ -167,7 +167,8 @@ void PhysicsWorld::add(Collider& collider) {
   ++live_;
   e.lane = laneFor(collider.collisionGroup);
   lanes_[e.lane].order.push_back(slot);
-  refresh(e);
+  physics_pose::ParentPoses poses;
+  refresh(e, poses);
 }
 
 void PhysicsWorld::remove(Collider& collider) {
@@ -224,8 +225,9 @@ void PhysicsWorld::relink(const SceneObject& object) {
 
 void PhysicsWorld::fixedStep(float dt) {
   integrate(dt);
+  physics_pose::ParentPoses poses;
   for (Entry& e : entries_)
-    if (e.collider) refresh(e);
+    if (e.collider) refresh(e, poses);
   sortLanes();
   findTouching();
   pushApart();
@@ -253,7 +255,7 @@ void PhysicsWorld::integrate(float dt) {
   }
 }
 
-void PhysicsWorld::refresh(Entry& e) {
+void PhysicsWorld::refresh(Entry& e, physics_pose::ParentPoses& poses) {
   e.trigger = e.collider->isTrigger;
   e.group = e.collider->collisionGroup;
   if (lanes_[e.lane].group != (e.group < 0 ? e.group : 0)) {
@@ -262,11 +264,13 @@ void PhysicsWorld::refresh(Entry& e) {
     lanes_[e.lane].order.push_back(static_cast<std::uint32_t>(&e - entries_.data()));
   }
   // Nothing up the hierarchy moved: the outline from last time still holds.
-  const std::uint64_t stamp = e.object->transform().chainStamp();
+  const Transform& t = e.object->transform();
+  const std::uint64_t stamp = t.chainStamp();
   if (e.posed && stamp == e.poseStamp) return;
   e.posed = true;
   e.poseStamp = stamp;
-  const Pose pose = worldPose(e.object->transform());
+  std::uint64_t unused = 0;
+  const Pose pose = poses.poseOf(t, unused);
   const Vec3 scale = pose.scale;
   if (!(scale == e.builtForScale)) {
     const ColliderShape s = e.collider->shapeFor(scale);

@@ -29,6 +29,9 @@
 
 namespace engine {
 
+namespace physics_pose {
+class ParentPoses;
+}
 class Collider;
 class Engine;
 class Rigidbody;
@@ -68,7 +71,7 @@ class PhysicsWorld : public FrameSystem {
     std::size_t placed = 0;            // the first entries, sorted at the last step; then newcomers
   };
   void integrate(float dt);
-  void refresh(Entry& e);
+  void refresh(Entry& e, physics_pose::ParentPoses& poses);
   std::uint32_t laneFor(int group);
   void sortLanes();
   void findTouching();
