@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Runs the belt workload through the headless binary at 13 to 100,000 live
 items, three runs each, and writes docs/scaling.png (log-log, microseconds
 per frame against live items, with the 16.67 ms line) and the table between

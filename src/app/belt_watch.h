@@ -72,14 +72,14 @@ class BeltWatch {
 
   engine::Engine& engine_;
   engine::Ref<GamePlayManager> spawner_;
-  std::vector<Item> items_;        // one per pooled copy, in pool order
+  std::vector<Item> items_;       // one per pooled copy, in pool order
   std::vector<std::size_t> out_;  // items out at the last look, in pool order
   std::vector<std::size_t> nowOut_;
   std::vector<std::size_t> hazardsOut_;
   std::size_t seenPool_ = 0;  // pooled copies already in items_
   int lastFruitCount_ = 0;
   int active_ = 0;
-  long looks_ = 0;  // observe() calls since the start
+  long looks_ = 0;          // observe() calls since the start
   long createdBefore_ = 0;  // copies of earlier scenes' pools
   Totals totals_;
 };

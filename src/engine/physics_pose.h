@@ -41,20 +41,20 @@ inline Pose worldPose(const Transform& t) {
 // chain changes: a step visits many siblings (the pool's copies) in a row.
 class ParentPoses {
  public:
-  // The pose of `t`, and in `stamp` the largest change stamp up its chain.
-  Pose poseOf(const Transform& t, std::uint64_t& stamp) {
+  // The largest change stamp up the chain of `t`, its parent's included.
+  static std::uint64_t stampOf(const Transform& t, std::uint64_t& parentStamp) {
+    parentStamp = t.parent() ? t.parent()->chainStamp() : 0;
+    return std::max(parentStamp, t.changeStamp());
+  }
+  // The pose of `t`, given its parent's chain stamp from stampOf().
+  Pose poseOf(const Transform& t, std::uint64_t parentStamp) {
     const Transform* parent = t.parent();
-    if (!parent) {
-      stamp = t.changeStamp();
-      return {t.localPosition(), t.localRotation(), t.localScale()};
-    }
-    const std::uint64_t parentStamp = parent->chainStamp();
+    if (!parent) return {t.localPosition(), t.localRotation(), t.localScale()};
     if (parent != parent_ || parentStamp != stamp_) {
       parent_ = parent;
       stamp_ = parentStamp;
       pose_ = worldPose(*parent);
     }
-    stamp = std::max(parentStamp, t.changeStamp());
     return childPose(pose_, t);
   }
 

@@ -265,12 +265,12 @@ void PhysicsWorld::refresh(Entry& e, physics_pose::ParentPoses& poses) {
   }
   // Nothing up the hierarchy moved: the outline from last time still holds.
   const Transform& t = e.object->transform();
-  const std::uint64_t stamp = t.chainStamp();
+  std::uint64_t parentStamp = 0;
+  const std::uint64_t stamp = physics_pose::ParentPoses::stampOf(t, parentStamp);
   if (e.posed && stamp == e.poseStamp) return;
   e.posed = true;
   e.poseStamp = stamp;
-  std::uint64_t unused = 0;
-  const Pose pose = poses.poseOf(t, unused);
+  const Pose pose = poses.poseOf(t, parentStamp);
   const Vec3 scale = pose.scale;
   if (!(scale == e.builtForScale)) {
     const ColliderShape s = e.collider->shapeFor(scale);
@@ -335,10 +335,15 @@ void PhysicsWorld::sortLanes() {
     for (std::size_t i = lane.placed; i < order.size(); ++i)
       if (stays(order[i])) order[kept++] = order[i];
     order.resize(kept);
+    lane.placed = kept;
+    if (kept == placed) continue;
     auto byLowX = [&](std::uint32_t x, std::uint32_t y) { return lowX(x) < lowX(y); };
-    std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(placed), order.end(), byLowX);
-    std::inplace_merge(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(placed), order.end(), byLowX);
-    lane.placed = order.size();
+    const auto mid = order.begin() + static_cast<std::ptrdiff_t>(placed);
+    std::stable_sort(mid, order.end(), byLowX);
+    if (placed == 0 || !byLowX(*mid, order[placed - 1])) continue;  // they all go after
+    merged_.resize(kept);
+    std::merge(order.begin(), mid, mid, order.end(), merged_.begin(), byLowX);
+    order.swap(merged_);
   }
   freeSlots_.insert(freeSlots_.end(), leftSlots_.begin(), leftSlots_.end());
   leftSlots_.clear();

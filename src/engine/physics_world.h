@@ -88,6 +88,7 @@ class PhysicsWorld : public FrameSystem {
   // Slots left since the last step: reused only once the lanes have let go of them.
   std::vector<std::uint32_t> leftSlots_;
   std::vector<Lane> lanes_;  // lane 0 is the open one
+  std::vector<std::uint32_t> merged_;  // room for merging newcomers into a lane
   std::size_t live_ = 0;
   std::vector<Rigidbody*> bodies_;
   std::vector<Touch> touching_;  // this step's touching pairs, by serials

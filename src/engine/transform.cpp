@@ -27,12 +27,6 @@ int Transform::siblingIndex() const {
 
 void Transform::touched() { changes_ = owner_.world().nextPoseStamp(); }
 
-std::uint64_t Transform::chainStamp() const {
-  std::uint64_t stamp = changes_;
-  for (const Transform* t = parent_; t; t = t->parent_) stamp = std::max(stamp, t->changes_);
-  return stamp;
-}
-
 void Transform::setLocalPosition(const Vec3& p) {
   localPosition_ = p;
   touched();

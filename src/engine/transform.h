@@ -47,7 +47,11 @@ class Transform {
   // pose whether it still holds.
   std::uint64_t changeStamp() const { return changes_; }
   // The largest stamp of this transform and its parents.
-  std::uint64_t chainStamp() const;
+  std::uint64_t chainStamp() const {
+    std::uint64_t stamp = changes_;
+    for (const Transform* t = parent_; t; t = t->parent_) stamp = stamp < t->changes_ ? t->changes_ : stamp;
+    return stamp;
+  }
 
   // Re-parents keeping the world position when asked (the engine's default).
   void setParent(Transform* parent, bool keepWorldPosition = true);
