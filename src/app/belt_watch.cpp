@@ -1,6 +1,7 @@
 #include "app/belt_watch.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/engine.h"
 #include "engine/physics.h"
@@ -22,18 +23,22 @@ void BeltWatch::restart(GamePlayManager* spawner) {
   spawner_.reset(spawner);
 }
 
-void BeltWatch::track(engine::SceneObject& object) {
+void BeltWatch::track(engine::SceneObject* object) {
   Item it;
-  it.object = &object;
-  it.belt = object.getComponent<BeltObject>();
-  it.body = object.getComponent<engine::Rigidbody>();
-  it.sphere = object.getComponent<engine::SphereCollider>();
+  it.object = object;
+  if (!object) {
+    items_.push_back(it);  // keeps items_ in step with the pool's list
+    return;
+  }
+  it.belt = object->getComponent<BeltObject>();
+  it.body = object->getComponent<engine::Rigidbody>();
+  it.sphere = object->getComponent<engine::SphereCollider>();
   it.look = it.belt ? it.belt->MR.get() : nullptr;
-  if (object.compareTag("Obs"))
+  if (object->compareTag("Obs"))
     it.kind = Kind::Obstacle;
-  else if (object.compareTag("vib"))
+  else if (object->compareTag("vib"))
     it.kind = Kind::Stun;
-  else if (object.compareTag("Coinpot"))
+  else if (object->compareTag("Coinpot"))
     it.kind = Kind::CoinPot;
   else if (it.belt && it.belt->isSmashable)
     it.kind = Kind::Smashable;
@@ -44,48 +49,47 @@ void BeltWatch::observe() {
   GamePlayManager* g = GamePlayManager::Instance.get();
   if (g != spawner_.get()) restart(g);
   if (!g) return;
+  ++looks_;
 
   // A continue halves the count; only rises are spawns.
-  bool lookEverywhere = g->fruitCount != lastFruitCount_ || items_.empty() || ++framesSinceLook_ >= kLookEveryFrames;
   if (g->fruitCount > lastFruitCount_) totals_.spawns += g->fruitCount - lastFruitCount_;
   lastFruitCount_ = g->fruitCount;
 
-  const PooledObjects* pool = g->Pool.get();
-  if (pool) {
+  // The pool knows which of its copies are out; the look costs the items out
+  // (and a word per 64 copies), however many copies wait in the pool.
+  nowOut_.clear();
+  if (PooledObjects* pool = g->Pool.get()) {
     const auto& copies = pool->pooledObjects;
-    lookEverywhere = lookEverywhere || seenPool_ < copies.size();
-    for (; seenPool_ < copies.size(); ++seenPool_)
-      if (engine::SceneObject* o = copies[seenPool_].get()) track(*o);
+    for (; seenPool_ < copies.size(); ++seenPool_) track(copies[seenPool_].get());
     totals_.created = createdBefore_ + static_cast<long>(seenPool_);
+    const std::vector<std::uint64_t>& bits = pool->copiesOut();
+    for (std::size_t w = 0; w < bits.size(); ++w)
+      for (std::uint64_t word = bits[w]; word; word &= word - 1) {
+        const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(word));
+        if (i < items_.size() && items_[i].object) nowOut_.push_back(i);
+      }
   }
-
-  // Items come out when the spawner picks them (the count rises); between
-  // picks only the items already out need a look, with a glance over all of
-  // them now and then for copies brought out some other way.
-  if (lookEverywhere) {
-    framesSinceLook_ = 0;
-    out_.clear();
-    for (std::size_t i = 0; i < items_.size(); ++i) {
+  // Both lists are in pool order: those no longer out have gone back.
+  std::size_t k = 0;
+  for (std::size_t i : out_) {
+    while (k < nowOut_.size() && nowOut_[k] < i) ++k;
+    if (k == nowOut_.size() || nowOut_[k] != i) {
       Item& it = items_[i];
-      const bool now = it.object->activeInHierarchy();
-      if (now)
-        out_.push_back(i);
-      else
-        it.out = false;
+      it.out = false;
+      ++totals_.releases;
+      totals_.lifeFrames += looks_ - it.outSince;
     }
   }
+  out_.swap(nowOut_);
 
   active_ = 0;
   hazardsOut_.clear();
-  std::size_t kept = 0;
-  for (std::size_t n = 0; n < out_.size(); ++n) {
-    const std::size_t i = out_[n];
+  for (const std::size_t i : out_) {
     Item& it = items_[i];
     it.hitThisFrame = false;
     const bool wasOut = it.out;
-    it.out = it.object->activeInHierarchy();
-    if (!it.out) continue;  // back in the pool
-    out_[kept++] = i;
+    if (!wasOut) it.outSince = looks_;
+    it.out = true;
     ++active_;
     const bool smashable = it.kind == Kind::Smashable || it.kind == Kind::CoinPot;
     if (!smashable && it.kind != Kind::Other) hazardsOut_.push_back(i);
@@ -107,7 +111,6 @@ void BeltWatch::observe() {
     it.sphereOn = sphereOn;
     it.visible = visible;
   }
-  out_.resize(kept);
   totals_.peakActive = std::max<long>(totals_.peakActive, active_);
 }
 

@@ -26,7 +26,8 @@ class BeltWatch {
   enum class Kind { Smashable, CoinPot, Obstacle, Stun, Other };
 
   // One pooled copy. Pointers stay valid while `spawner` is: the pool never
-  // destroys a copy before its scene goes.
+  // destroys a copy before its scene goes. `object` is null for an entry of
+  // the pool's list that was empty when first seen.
   struct Item {
     engine::SceneObject* object = nullptr;
     BeltObject* belt = nullptr;
@@ -38,6 +39,7 @@ class BeltWatch {
     bool sphereOn = false;     // last frame's collider state
     bool visible = false;      // last frame's renderer state
     bool hitThisFrame = false; // an obstacle or stun hazard burst this frame
+    long outSince = 0;         // the look at which it was first seen out
   };
 
   struct Totals {
@@ -48,6 +50,8 @@ class BeltWatch {
     long stunHits = 0;       // stun hazard bursts
     long created = 0;        // pooled copies ever made
     long peakActive = 0;     // most pooled items out at once
+    long releases = 0;       // items seen going back into the pool
+    long lifeFrames = 0;     // frames those items were out, summed
   };
 
   explicit BeltWatch(engine::Engine& engine) : engine_(engine) {}
@@ -64,18 +68,18 @@ class BeltWatch {
 
  private:
   void restart(GamePlayManager* spawner);
-  void track(engine::SceneObject& object);
+  void track(engine::SceneObject* object);
 
   engine::Engine& engine_;
   engine::Ref<GamePlayManager> spawner_;
-  static constexpr int kLookEveryFrames = 30;
-  std::vector<Item> items_;
+  std::vector<Item> items_;       // one per pooled copy, in pool order
   std::vector<std::size_t> out_;  // items out at the last look, in pool order
+  std::vector<std::size_t> nowOut_;
   std::vector<std::size_t> hazardsOut_;
-  int framesSinceLook_ = 0;
   std::size_t seenPool_ = 0;  // pooled copies already in items_
   int lastFruitCount_ = 0;
   int active_ = 0;
+  long looks_ = 0;          // observe() calls since the start
   long createdBefore_ = 0;  // copies of earlier scenes' pools
   Totals totals_;
 };

@@ -1,8 +1,10 @@
 #include "app/run_hooks.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "app/belt_watch.h"
@@ -22,7 +24,18 @@ struct RunHooks::State {
   const engine::Scene* scene = nullptr;
   double wallSeconds = 0;
   long measuredFrames = 0;
+  std::vector<float> frameMicros;  // each measured frame, for the distribution
 };
+
+namespace {
+// The q-quantile (0..1) of the frame times, by rank; 0 without frames.
+double quantile(std::vector<float> micros, double q) {
+  if (micros.empty()) return 0;
+  const auto rank = static_cast<std::size_t>(q * static_cast<double>(micros.size() - 1) + 0.5);
+  std::nth_element(micros.begin(), micros.begin() + static_cast<std::ptrdiff_t>(rank), micros.end());
+  return micros[rank];
+}
+}  // namespace
 
 RunHooks::RunHooks(engine::Engine& engine, const Options& options) : engine_(engine), options_(options) {
   // Only the driver reads the recorded platform calls and the log back;
@@ -62,8 +75,10 @@ void RunHooks::afterFrame() {
   const auto now = std::chrono::steady_clock::now();
   const engine::Scene* scene = engine_.activeScene();
   if (s.measuring && scene == s.scene) {
-    s.wallSeconds += std::chrono::duration<double>(now - s.last).count();
+    const double seconds = std::chrono::duration<double>(now - s.last).count();
+    s.wallSeconds += seconds;
     ++s.measuredFrames;
+    if (options_.stats) s.frameMicros.push_back(static_cast<float>(seconds * 1e6));
   }
   s.measuring = true;
   s.scene = scene;
@@ -80,8 +95,12 @@ void RunHooks::atExit(long frames, double wallSeconds) {
     const State& s = *state_;
     const BeltWatch::Totals& t = s.watch.totals();
     const double fps = s.wallSeconds > 0 ? static_cast<double>(s.measuredFrames) / s.wallSeconds : 0;
-    std::fprintf(stderr, "frames=%ld wall_s=%.4f fps=%.0f spawns=%ld smashes=%ld created=%ld peak_active=%ld\n", frames,
-                 s.wallSeconds, fps, t.spawns, t.smashes, t.created, t.peakActive);
+    const double meanLife = t.releases > 0 ? static_cast<double>(t.lifeFrames) / static_cast<double>(t.releases) : 0;
+    std::fprintf(stderr,
+                 "frames=%ld wall_s=%.4f fps=%.0f spawns=%ld smashes=%ld created=%ld peak_active=%ld releases=%ld "
+                 "mean_life_frames=%.1f p50_us=%.2f p99_us=%.2f max_us=%.2f\n",
+                 frames, s.wallSeconds, fps, t.spawns, t.smashes, t.created, t.peakActive, t.releases, meanLife,
+                 quantile(s.frameMicros, 0.5), quantile(s.frameMicros, 0.99), quantile(s.frameMicros, 1.0));
     if (const std::string render = engine_.backend().renderStats(); !render.empty())
       std::fprintf(stderr, "%s\n", render.c_str());
     return;

@@ -58,6 +58,10 @@ void Scheduler::runDue(double now, Log& log) {
     if (!target) continue;
     // A repeating call is rescheduled before it runs, so the call may cancel itself.
     if (entry.interval > 0) schedule(*target, *entry.method, due + entry.interval, entry.interval);
+    if (entry.method->callNumeric) {
+      entry.method->callNumeric(*target, nullptr);
+      continue;
+    }
     std::string error;
     entry.method->call(*target, {}, error);
     if (!error.empty()) log.write("delayed call " + entry.method->name + ": " + error);

@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/physics.h"
+#include "engine/physics_pose.h"
 #include "engine/rigidbody.h"
 
 namespace engine {
@@ -33,8 +34,11 @@ struct PhysicsWorld::Entry {
   b2PolygonShape box;
   b2Transform xf{b2Vec2(0, 0), b2Rot(0)};
   b2AABB bounds{b2Vec2(0, 0), b2Vec2(0, 0)};
+  std::uint64_t poseStamp = 0;  // the transform chain's stamp the outline was taken at
+  bool posed = false;
   bool trigger = false;
   int group = 0;
+  std::uint32_t lane = 0;
 
   const b2Shape& shape() const {
     return kind == ColliderShape::Kind::Circle ? static_cast<const b2Shape&>(circle) : static_cast<const b2Shape&>(box);
@@ -53,6 +57,12 @@ struct PhysicsWorld::Touch {
 };
 
 namespace {
+
+using physics_pose::isIdentity;
+using physics_pose::moveBy;
+using physics_pose::ParentCheck;
+using physics_pose::Pose;
+using physics_pose::worldPose;
 
 constexpr float kMinExtent = 0.001f;
 
@@ -79,77 +89,6 @@ b2Manifold collide(const b2Shape& a, const b2Transform& xa, const b2Shape& b, co
     b2CollidePolygons(&m, static_cast<const b2PolygonShape*>(&a), xa, static_cast<const b2PolygonShape*>(&b), xb);
   }
   return m;
-}
-
-bool isIdentity(const Quat& q) { return q.x == 0 && q.y == 0 && q.z == 0; }
-
-// World position, rotation and scale in one walk up the hierarchy (the
-// transform's own accessors walk it once each); unrotated, unscaled parents
-// such as the pool cost no quaternion work.
-struct Pose {
-  Vec3 position;
-  Quat rotation;
-  Vec3 scale{1, 1, 1};
-};
-
-Pose worldPose(const Transform& t) {
-  const Transform* parent = t.parent();
-  if (!parent) return {t.localPosition(), t.localRotation(), t.localScale()};
-  const Pose up = worldPose(*parent);
-  Pose p;
-  const Vec3 scaled = Vec3::scale(up.scale, t.localPosition());
-  p.position = up.position + (isIdentity(up.rotation) ? scaled : up.rotation.rotate(scaled));
-  p.rotation = isIdentity(up.rotation) ? t.localRotation() : up.rotation * t.localRotation();
-  p.scale = Vec3::scale(up.scale, t.localScale());
-  return p;
-}
-
-// Whether a parent is a plain translation (as the pool is): then a world
-// step is the same local step. Remembers the last root parent asked about,
-// since a step visits many siblings in a row.
-class ParentCheck {
- public:
-  bool isPlain(const Transform& parent) {
-    if (&parent == root_) return rootPlain_;
-    const Pose up = worldPose(parent);
-    const bool plain = isIdentity(up.rotation) && up.scale == Vec3{1, 1, 1};
-    if (!parent.parent()) {
-      root_ = &parent;
-      rootPlain_ = plain;
-    }
-    return plain;
-  }
-  void forget(const Transform& moved) {
-    if (&moved == root_) root_ = nullptr;
-  }
-
- private:
-  const Transform* root_ = nullptr;
-  bool rootPlain_ = false;
-};
-
-// Moves a transform by a world-space step without the round trip through
-// its world position.
-void moveBy(Transform& t, float dx, float dy, ParentCheck& parents) {
-  parents.forget(t);
-  Vec3 local = t.localPosition();
-  const Transform* parent = t.parent();
-  if (!parent) {
-    local.x += dx;
-    local.y += dy;
-    t.setLocalPosition(local);
-    return;
-  }
-  if (parents.isPlain(*parent)) {
-    local.x += dx;
-    local.y += dy;
-    t.setLocalPosition(local);
-    return;
-  }
-  Vec3 p = t.position();
-  p.x += dx;
-  p.y += dy;
-  t.setPosition(p);
 }
 
 // One contact to tell, held by references that notice a collider's death.
@@ -189,7 +128,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {}
 PhysicsWorld::~PhysicsWorld() {
   // Objects normally die before the engine's systems; anything still
   // registered must not call back into a world that is gone.
-  for (Entry& e : entries_) e.collider->world_ = nullptr;
+  for (Entry& e : entries_)
+    if (e.collider) e.collider->world_ = nullptr;
   for (Rigidbody* b : bodies_) b->world_ = nullptr;
 }
 
@@ -198,41 +138,59 @@ PhysicsWorld& PhysicsWorld::of(Engine& engine) {
   return static_cast<PhysicsWorld&>(engine.addSystem(std::make_unique<PhysicsWorld>(engine)));
 }
 
-std::size_t PhysicsWorld::colliderCount() const { return entries_.size(); }
 std::size_t PhysicsWorld::touchingCount() const { return touching_.size(); }
 
 // ---------------------------------------------------------------- registration
 
 void PhysicsWorld::add(Collider& collider) {
   if (collider.world_) return;
-  Entry e;
+  std::uint32_t slot;
+  if (freeSlots_.empty()) {
+    slot = static_cast<std::uint32_t>(entries_.size());
+    entries_.emplace_back();
+  } else {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    // Left as the last collider had it, but the outline is taken afresh.
+    entries_[slot].builtForScale = Vec3{std::numeric_limits<float>::quiet_NaN(), 0, 0};
+    entries_[slot].posed = false;
+  }
+  Entry& e = entries_[slot];
   e.collider = &collider;
   e.object = &collider.object();
   e.serial = nextSerial_++;
   Rigidbody* body = collider.object().getComponent<Rigidbody>();
   e.body = body && body->world_ == this ? body : nullptr;
   collider.world_ = this;
-  collider.slot_ = entries_.size();
+  collider.slot_ = slot;
   collider.serial_ = e.serial;
-  entries_.push_back(std::move(e));
-  refresh(entries_.back());
-  order_.push_back(static_cast<std::uint32_t>(collider.slot_));
+  ++live_;
+  e.lane = laneFor(collider.collisionGroup);
+  lanes_[e.lane].order.push_back(slot);
+  physics_pose::ParentPoses poses;
+  refresh(e, poses);
 }
 
 void PhysicsWorld::remove(Collider& collider) {
   if (collider.world_ != this) return;
   const auto slot = static_cast<std::uint32_t>(collider.slot_);
-  const auto last = static_cast<std::uint32_t>(entries_.size() - 1);
   assert(entries_[slot].collider == &collider && "collider slot out of step with the physics world");
-  if (slot != last) {
-    entries_[slot] = std::move(entries_[last]);
-    entries_[slot].collider->slot_ = slot;
-  }
-  entries_.pop_back();
-  order_.erase(std::find(order_.begin(), order_.end(), slot));
-  if (slot != last) *std::find(order_.begin(), order_.end(), last) = slot;
+  entries_[slot].collider = nullptr;
+  entries_[slot].object = nullptr;
+  entries_[slot].body = nullptr;
+  leftSlots_.push_back(slot);
+  --live_;
   collider.world_ = nullptr;
   collider.serial_ = 0;
+}
+
+std::uint32_t PhysicsWorld::laneFor(int group) {
+  const int key = group < 0 ? group : 0;
+  if (lanes_.empty()) lanes_.push_back(Lane{0, {}});
+  for (std::uint32_t i = 0; i < lanes_.size(); ++i)
+    if (lanes_[i].group == key) return i;
+  lanes_.push_back(Lane{key, {}});
+  return static_cast<std::uint32_t>(lanes_.size() - 1);
 }
 
 void PhysicsWorld::add(Rigidbody& body) {
@@ -256,19 +214,21 @@ void PhysicsWorld::remove(Rigidbody& body) {
 }
 
 void PhysicsWorld::relink(const SceneObject& object) {
-  for (Entry& e : entries_) {
-    if (e.object != &object) continue;
-    Rigidbody* body = object.getComponent<Rigidbody>();
-    e.body = body && body->world_ == this ? body : nullptr;
-  }
+  Rigidbody* body = object.getComponent<Rigidbody>();
+  if (body && body->world_ != this) body = nullptr;
+  for (const auto& c : object.components())
+    if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->world_ == this)
+      entries_[collider->slot_].body = body;
 }
 
 // ---------------------------------------------------------------- the step
 
 void PhysicsWorld::fixedStep(float dt) {
   integrate(dt);
-  for (Entry& e : entries_) refresh(e);
-  sortByLowX();
+  physics_pose::ParentPoses poses;
+  for (Entry& e : entries_)
+    if (e.collider) refresh(e, poses);
+  sortLanes();
   findTouching();
   pushApart();
   report();
@@ -295,8 +255,22 @@ void PhysicsWorld::integrate(float dt) {
   }
 }
 
-void PhysicsWorld::refresh(Entry& e) {
-  const Pose pose = worldPose(e.object->transform());
+void PhysicsWorld::refresh(Entry& e, physics_pose::ParentPoses& poses) {
+  e.trigger = e.collider->isTrigger;
+  e.group = e.collider->collisionGroup;
+  if (lanes_[e.lane].group != (e.group < 0 ? e.group : 0)) {
+    // The lane's pass at this step's sort lets go of the old place.
+    e.lane = laneFor(e.group);
+    lanes_[e.lane].order.push_back(static_cast<std::uint32_t>(&e - entries_.data()));
+  }
+  // Nothing up the hierarchy moved: the outline from last time still holds.
+  const Transform& t = e.object->transform();
+  std::uint64_t parentStamp = 0;
+  const std::uint64_t stamp = physics_pose::ParentPoses::stampOf(t, parentStamp);
+  if (e.posed && stamp == e.poseStamp) return;
+  e.posed = true;
+  e.poseStamp = stamp;
+  const Pose pose = poses.poseOf(t, parentStamp);
   const Vec3 scale = pose.scale;
   if (!(scale == e.builtForScale)) {
     const ColliderShape s = e.collider->shapeFor(scale);
@@ -332,69 +306,123 @@ void PhysicsWorld::refresh(Entry& e) {
   } else {
     e.box.ComputeAABB(&e.bounds, e.xf, 0);
   }
-  e.trigger = e.collider->isTrigger;
-  e.group = e.collider->collisionGroup;
 }
 
-void PhysicsWorld::sortByLowX() {
-  // Insertion sort: the order barely changes between steps.
-  for (std::size_t i = 1; i < order_.size(); ++i) {
-    const std::uint32_t v = order_[i];
-    const float key = entries_[v].bounds.lowerBound.x;
-    std::size_t j = i;
-    while (j > 0 && entries_[order_[j - 1]].bounds.lowerBound.x > key) {
-      order_[j] = order_[j - 1];
-      --j;
+void PhysicsWorld::sortLanes() {
+  auto lowX = [this](std::uint32_t slot) { return entries_[slot].bounds.lowerBound.x; };
+  for (std::uint32_t l = 0; l < lanes_.size(); ++l) {
+    Lane& lane = lanes_[l];
+    std::vector<std::uint32_t>& order = lane.order;
+    auto stays = [&](std::uint32_t slot) { return entries_[slot].collider && entries_[slot].lane == l; };
+    // Insertion sort of the colliders already placed: the order barely
+    // changes between steps. The same pass drops the places of colliders
+    // that left or changed lanes.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < lane.placed; ++i) {
+      const std::uint32_t v = order[i];
+      if (!stays(v)) continue;
+      const float key = lowX(v);
+      std::size_t j = kept++;
+      while (j > 0 && lowX(order[j - 1]) > key) {
+        order[j] = order[j - 1];
+        --j;
+      }
+      order[j] = v;
     }
-    order_[j] = v;
+    // Newcomers (a re-enabled collider may land anywhere) are sorted on
+    // their own and merged in, after placed colliders with the same low x.
+    const std::size_t placed = kept;
+    for (std::size_t i = lane.placed; i < order.size(); ++i)
+      if (stays(order[i])) order[kept++] = order[i];
+    order.resize(kept);
+    lane.placed = kept;
+    if (kept == placed) continue;
+    auto byLowX = [&](std::uint32_t x, std::uint32_t y) { return lowX(x) < lowX(y); };
+    const auto mid = order.begin() + static_cast<std::ptrdiff_t>(placed);
+    std::stable_sort(mid, order.end(), byLowX);
+    if (placed == 0 || !byLowX(*mid, order[placed - 1])) continue;  // they all go after
+    merged_.resize(kept);
+    std::merge(order.begin(), mid, mid, order.end(), merged_.begin(), byLowX);
+    order.swap(merged_);
   }
+  freeSlots_.insert(freeSlots_.end(), leftSlots_.begin(), leftSlots_.end());
+  leftSlots_.clear();
 }
 
 void PhysicsWorld::findTouching() {
   touching_.clear();
-  const std::size_t n = order_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint32_t sa = order_[i];
-    const Entry& a = entries_[sa];
-    const float reach = a.bounds.upperBound.x;
-    for (std::size_t j = i + 1; j < n; ++j) {
-      const std::uint32_t sb = order_[j];
-      const Entry& b = entries_[sb];
-      if (b.bounds.lowerBound.x > reach) break;
-      if (!a.body && !b.body) continue;
-      if (a.group < 0 && a.group == b.group) continue;
-      if (a.object == b.object) continue;
-      const bool trigger = a.trigger || b.trigger;
-      if (!trigger && !a.isDynamic() && !b.isDynamic()) continue;
-      if (!overlaps(a.bounds, b.bounds)) continue;
-      bool flipped = false;
-      const b2Manifold m = collide(a.shape(), a.xf, b.shape(), b.xf, flipped);
-      if (m.pointCount == 0) continue;
-      Touch t;
-      const bool aFirst = a.serial < b.serial;
-      t.a = aFirst ? a.serial : b.serial;
-      t.b = aFirst ? b.serial : a.serial;
-      t.slotA = aFirst ? sa : sb;
-      t.slotB = aFirst ? sb : sa;
-      t.trigger = trigger;
-      if (!trigger) {
-        b2WorldManifold wm;
-        const Entry& first = flipped ? b : a;
-        const Entry& second = flipped ? a : b;
-        wm.Initialize(&m, first.xf, first.shapeRadius(), second.xf, second.shapeRadius());
-        // wm.normal points from `first` to `second`; store it from t.a to t.b.
-        const bool firstIsA = (&first == &entries_[t.slotA]);
-        t.normal = firstIsA ? Vec2{wm.normal.x, wm.normal.y} : Vec2{-wm.normal.x, -wm.normal.y};
-        const Entry& ea = entries_[t.slotA];
-        const Entry& eb = entries_[t.slotB];
-        const Vec3 va = ea.body ? ea.body->velocity() : Vec3{};
-        const Vec3 vb = eb.body ? eb.body->velocity() : Vec3{};
-        t.velocityAtoB = vb - va;
-      }
-      touching_.push_back(t);
-    }
+  for (std::size_t l = 0; l < lanes_.size(); ++l) {
+    if (lanes_[l].group == 0) sweepWithin(lanes_[l]);
+    for (std::size_t m = l + 1; m < lanes_.size(); ++m) sweepBetween(lanes_[l], lanes_[m]);
   }
   std::sort(touching_.begin(), touching_.end());
+}
+
+void PhysicsWorld::sweepWithin(const Lane& lane) {
+  const std::size_t n = lane.order.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const float reach = entries_[lane.order[i]].bounds.upperBound.x;
+    for (std::size_t j = i + 1; j < n && entries_[lane.order[j]].bounds.lowerBound.x <= reach; ++j)
+      test(lane.order[i], lane.order[j]);
+  }
+}
+
+// Both lanes in order of low x: each collider, in the merged order, meets
+// the other lane's colliders that start no earlier and before it ends, so
+// every pair that overlaps along x is visited once.
+void PhysicsWorld::sweepBetween(const Lane& first, const Lane& second) {
+  const std::vector<std::uint32_t>& a = first.order;
+  const std::vector<std::uint32_t>& b = second.order;
+  auto low = [&](std::uint32_t slot) { return entries_[slot].bounds.lowerBound.x; };
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (low(a[i]) <= low(b[j])) {
+      const float reach = entries_[a[i]].bounds.upperBound.x;
+      for (std::size_t k = j; k < b.size() && low(b[k]) <= reach; ++k) test(a[i], b[k]);
+      ++i;
+    } else {
+      const float reach = entries_[b[j]].bounds.upperBound.x;
+      for (std::size_t k = i; k < a.size() && low(a[k]) <= reach; ++k) test(b[j], a[k]);
+      ++j;
+    }
+  }
+}
+
+// `sa` starts no later along x than `sb`.
+void PhysicsWorld::test(std::uint32_t sa, std::uint32_t sb) {
+  const Entry& a = entries_[sa];
+  const Entry& b = entries_[sb];
+  if (!a.body && !b.body) return;
+  if (a.group < 0 && a.group == b.group) return;
+  if (a.object == b.object) return;
+  const bool trigger = a.trigger || b.trigger;
+  if (!trigger && !a.isDynamic() && !b.isDynamic()) return;
+  if (!overlaps(a.bounds, b.bounds)) return;
+  bool flipped = false;
+  const b2Manifold m = collide(a.shape(), a.xf, b.shape(), b.xf, flipped);
+  if (m.pointCount == 0) return;
+  Touch t;
+  const bool aFirst = a.serial < b.serial;
+  t.a = aFirst ? a.serial : b.serial;
+  t.b = aFirst ? b.serial : a.serial;
+  t.slotA = aFirst ? sa : sb;
+  t.slotB = aFirst ? sb : sa;
+  t.trigger = trigger;
+  if (!trigger) {
+    b2WorldManifold wm;
+    const Entry& first = flipped ? b : a;
+    const Entry& second = flipped ? a : b;
+    wm.Initialize(&m, first.xf, first.shapeRadius(), second.xf, second.shapeRadius());
+    // wm.normal points from `first` to `second`; store it from t.a to t.b.
+    const bool firstIsA = (&first == &entries_[t.slotA]);
+    t.normal = firstIsA ? Vec2{wm.normal.x, wm.normal.y} : Vec2{-wm.normal.x, -wm.normal.y};
+    const Entry& ea = entries_[t.slotA];
+    const Entry& eb = entries_[t.slotB];
+    const Vec3 va = ea.body ? ea.body->velocity() : Vec3{};
+    const Vec3 vb = eb.body ? eb.body->velocity() : Vec3{};
+    t.velocityAtoB = vb - va;
+  }
+  touching_.push_back(t);
 }
 
 void PhysicsWorld::pushApart() {

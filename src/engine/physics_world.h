@@ -4,10 +4,18 @@
 // is enabled, and advanced by the engine in frame step 4 after every
 // component's physicsTick.
 //
-// Each step: integrate the bodies, take every collider's outline from its
-// transform, find overlapping pairs (sort-and-sweep along x, Box2D's
-// narrow-phase tests), push solid dynamic bodies out, then report the pairs
-// that began touching, in a fixed order (so seeded runs repeat exactly).
+// Each step: integrate the bodies, take the outline of every collider whose
+// transform (or a parent's) changed, find overlapping pairs (sort-and-sweep
+// along x, Box2D's narrow-phase tests), push solid dynamic bodies out, then
+// report the pairs that began touching, in a fixed order (so seeded runs
+// repeat exactly).
+//
+// Colliders sit in lanes, one per negative collision group and one for all
+// the others, each kept in order of low x. Pairs are swept within the open
+// lane and between every two lanes, never within a negative lane: the belt's
+// items, all in one group, are never visited pairwise. Joining and leaving
+// cost the same however many colliders there are; a leaver's place is
+// cleared in the next step's single pass over each lane.
 //
 // Box2D's world solver is not used: it runs one timed island per body, which
 // costs far more than a belt of sensors needs; the shapes, bounds and
@@ -21,6 +29,9 @@
 
 namespace engine {
 
+namespace physics_pose {
+class ParentPoses;
+}
 class Collider;
 class Engine;
 class Rigidbody;
@@ -46,7 +57,7 @@ class PhysicsWorld : public FrameSystem {
   void add(Rigidbody& body);
   void remove(Rigidbody& body);
 
-  std::size_t colliderCount() const;
+  std::size_t colliderCount() const { return live_; }
   std::size_t bodyCount() const { return bodies_.size(); }
   // Pairs touching after the last step.
   std::size_t touchingCount() const;
@@ -54,17 +65,31 @@ class PhysicsWorld : public FrameSystem {
  private:
   struct Entry;
   struct Touch;
+  struct Lane {
+    int group = 0;                     // the negative group, or 0 for every other collider
+    std::vector<std::uint32_t> order;  // slots by the low x of their bounds
+    std::size_t placed = 0;            // the first entries, sorted at the last step; then newcomers
+  };
   void integrate(float dt);
-  void refresh(Entry& e);
-  void sortByLowX();
+  void refresh(Entry& e, physics_pose::ParentPoses& poses);
+  std::uint32_t laneFor(int group);
+  void sortLanes();
   void findTouching();
+  void sweepWithin(const Lane& lane);
+  void sweepBetween(const Lane& first, const Lane& second);
+  void test(std::uint32_t slotA, std::uint32_t slotB);
   void pushApart();
   void report();
   void relink(const SceneObject& object);
 
   Engine& engine_;
-  std::vector<Entry> entries_;        // one per collider in the world; slot = index
-  std::vector<std::uint32_t> order_;  // slots by the low x of their bounds, re-sorted each step
+  std::vector<Entry> entries_;  // slot = index; a free slot has no collider
+  std::vector<std::uint32_t> freeSlots_;
+  // Slots left since the last step: reused only once the lanes have let go of them.
+  std::vector<std::uint32_t> leftSlots_;
+  std::vector<Lane> lanes_;  // lane 0 is the open one
+  std::vector<std::uint32_t> merged_;  // room for merging newcomers into a lane
+  std::size_t live_ = 0;
   std::vector<Rigidbody*> bodies_;
   std::vector<Touch> touching_;  // this step's touching pairs, by serials
   std::vector<std::pair<std::uint64_t, std::uint64_t>> previous_;  // last step's, sorted

@@ -82,6 +82,10 @@ struct MethodInfo {
   // references (the driver answers their paths); `call` answers null for them.
   std::function<Json(Component&, const std::vector<Json>& args, std::string& error, EncodeContext* encoder)>
       callEncoding;
+  // The same call for methods whose arguments are all numbers or bools,
+  // taking `arity` numbers and dropping the result: delayed calls fire
+  // through it without building or reading any JSON. Empty otherwise.
+  std::function<void(Component&, const double* args)> callNumeric;
 };
 
 struct StaticFieldInfo {
@@ -355,6 +359,15 @@ bool decodeArg(const Json& j, A& out, std::string& err) {
   return true;
 }
 
+// A number as a method argument, converted as the JSON path converts it.
+template <class T>
+T numericArg(double v) {
+  if constexpr (std::is_same_v<T, bool>)
+    return v != 0;
+  else
+    return static_cast<T>(v);
+}
+
 template <class R>
 Json encodeResult(const R& r, EncodeContext* encoder) {
   if constexpr (std::is_same_v<R, bool> || std::is_arithmetic_v<R> || std::is_same_v<R, std::string>) {
@@ -392,6 +405,14 @@ MethodInfo bindMethod(std::string name, Fn fn) {
   m.call = [inner = m.callEncoding](Component& c, const std::vector<Json>& args, std::string& err) {
     return inner(c, args, err, nullptr);
   };
+  if constexpr ((std::is_arithmetic_v<std::remove_cvref_t<A>> && ...)) {
+    m.callNumeric = [fn](Component& c, [[maybe_unused]] const double* args) {
+      D& self = static_cast<D&>(c);
+      [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (self.*fn)(numericArg<std::remove_cvref_t<A>>(args[I])...);
+      }(std::index_sequence_for<A...>{});
+    };
+  }
   return m;
 }
 

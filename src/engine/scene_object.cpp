@@ -1,5 +1,7 @@
 #include "engine/scene_object.h"
 
+#include <utility>
+
 #include "engine/component.h"
 #include "engine/reflect.h"
 #include "engine/world.h"
@@ -14,6 +16,24 @@ SceneObject::~SceneObject() = default;
 Engine& SceneObject::engine() const { return world_.engine(); }
 
 void SceneObject::setActive(bool active) { world_.setActive(*this, active); }
+
+void SceneObject::setName(std::string name) {
+  if (!listener_ || listenerAlive_.expired()) {
+    name_ = std::move(name);
+    return;
+  }
+  std::string old = std::exchange(name_, std::move(name));
+  if (old != name_) listener_->renamed(*this, old);
+}
+
+void SceneObject::setActivityListener(ActivityListener* listener, const Lifetime& owner) {
+  listener_ = listener;
+  listenerAlive_ = listener ? owner.lifetimeToken() : std::weak_ptr<char>{};
+}
+
+void SceneObject::tellActivity() {
+  if (listener_ && !listenerAlive_.expired()) listener_->activityChanged(*this);
+}
 
 Component* SceneObject::getComponentByType(std::string_view typeName) const {
   for (const auto& c : components_)

@@ -17,6 +17,18 @@ class Engine;
 class World;
 struct Scene;
 
+// Hears when an object's active-in-scene state flips (and when it dies,
+// which counts as going inactive) or when it is renamed: a pool keeps its
+// idle copies in order this way instead of looking at every copy.
+class ActivityListener {
+ public:
+  virtual void activityChanged(SceneObject& object) = 0;
+  virtual void renamed(SceneObject& object, const std::string& oldName) = 0;
+
+ protected:
+  ~ActivityListener() = default;
+};
+
 class SceneObject : public Lifetime {
  public:
   SceneObject(World& world, std::uint64_t uid, std::string name);
@@ -25,7 +37,7 @@ class SceneObject : public Lifetime {
   SceneObject& operator=(const SceneObject&) = delete;
 
   const std::string& name() const { return name_; }
-  void setName(std::string name) { name_ = std::move(name); }
+  void setName(std::string name);
   const std::string& tag() const { return tag_; }
   void setTag(std::string tag) { tag_ = std::move(tag); }
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
@@ -74,7 +86,11 @@ class SceneObject : public Lifetime {
   }
   Component& attach(std::unique_ptr<Component> component);
 
+  // One listener per object; it is heard only while `owner` lives.
+  void setActivityListener(ActivityListener* listener, const Lifetime& owner);
+
  private:
+  void tellActivity();
   friend class World;
   friend class ContentLoader;
   World& world_;
@@ -90,6 +106,8 @@ class SceneObject : public Lifetime {
   Scene* scene_ = nullptr;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  ActivityListener* listener_ = nullptr;
+  std::weak_ptr<char> listenerAlive_;
 };
 
 template <class T>

@@ -25,16 +25,35 @@ int Transform::siblingIndex() const {
   return it == list->end() ? -1 : static_cast<int>(it - list->begin());
 }
 
+void Transform::touched() { changes_ = owner_.world().nextPoseStamp(); }
+
+void Transform::setLocalPosition(const Vec3& p) {
+  localPosition_ = p;
+  touched();
+}
+
+void Transform::setLocalRotation(const Quat& q) {
+  localRotation_ = q;
+  touched();
+}
+
+void Transform::setLocalScale(const Vec3& s) {
+  localScale_ = s;
+  touched();
+}
+
 Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
 
 void Transform::setPosition(const Vec3& world) {
   localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+  touched();
 }
 
 Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::setRotation(const Quat& world) {
   localRotation_ = parent_ ? parent_->rotation().inverse() * world : world;
+  touched();
 }
 
 Vec3 Transform::lossyScale() const {

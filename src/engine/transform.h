@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale relative to a parent, and the parent/children
 // links of the hierarchy. Owned by its SceneObject; links are non-owning.
+#include <cstdint>
 #include <vector>
 
 #include "engine/math.h"
@@ -22,13 +23,13 @@ class Transform {
   int siblingIndex() const;
 
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void setLocalPosition(const Vec3& p);
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(const Quat& q) { localRotation_ = q; }
+  void setLocalRotation(const Quat& q);
   Vec3 localEulerAngles() const { return localRotation_.toEuler(); }
-  void setLocalEulerAngles(const Vec3& e) { localRotation_ = Quat::euler(e); }
+  void setLocalEulerAngles(const Vec3& e) { setLocalRotation(Quat::euler(e)); }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(const Vec3& s) { localScale_ = s; }
+  void setLocalScale(const Vec3& s);
 
   Vec3 position() const;  // world space
   void setPosition(const Vec3& world);
@@ -40,6 +41,17 @@ class Transform {
 
   Vec3 transformPoint(const Vec3& local) const;
   Vec3 inverseTransformPoint(const Vec3& world) const;
+
+  // The world's pose clock at this transform's last change of local pose or
+  // parent. The largest stamp up the hierarchy tells a cache of the world
+  // pose whether it still holds.
+  std::uint64_t changeStamp() const { return changes_; }
+  // The largest stamp of this transform and its parents.
+  std::uint64_t chainStamp() const {
+    std::uint64_t stamp = changes_;
+    for (const Transform* t = parent_; t; t = t->parent_) stamp = stamp < t->changes_ ? t->changes_ : stamp;
+    return stamp;
+  }
 
   // Re-parents keeping the world position when asked (the engine's default).
   void setParent(Transform* parent, bool keepWorldPosition = true);
@@ -53,6 +65,8 @@ class Transform {
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};
+  void touched();
+  std::uint64_t changes_ = 0;
 };
 
 }  // namespace engine

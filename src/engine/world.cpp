@@ -100,6 +100,7 @@ void World::refreshActive(SceneObject& o, bool parentActive, std::vector<SceneOb
   const bool now = parentActive && o.activeSelf_ && !o.prototype_;
   if (now != o.activeInHierarchy_) {
     o.activeInHierarchy_ = now;
+    o.tellActivity();
     (now ? on : off).push_back(&o);
   }
   for (Transform* c : o.transform_.children_) refreshActive(c->object(), now, on, off);
@@ -116,7 +117,7 @@ void World::enableComponents(SceneObject& o) {
       if (!o.activeInHierarchy_) return;
     }
     if (c->enabled_ && !c->live_) {
-      c->live_ = true;
+      setLive(*c, true);
       c->enabled();
       queueStart(*c);
     }
@@ -127,11 +128,23 @@ void World::disableComponents(SceneObject& o) {
   for (std::size_t i = 0; i < o.components_.size(); ++i) {
     Component* c = o.components_[i].get();
     if (c->live_) {
-      c->live_ = false;
+      setLive(*c, false);
       c->disabled();
     }
   }
   for (const auto& c : o.components_) engine_.routines().stopAll(*c);
+}
+
+void World::enlist(Component& c) {
+  components_.push_back(&c);
+  if (c.type().ticks()) c.tickSlot_ = tickers_.add(&c);
+  if (c.type().physicsTicks()) c.physicsTickSlot_ = physicsTickers_.add(&c);
+}
+
+void World::setLive(Component& c, bool live) {
+  c.live_ = live;
+  if (c.type().ticks()) tickers_.setLive(c.tickSlot_, live);
+  if (c.type().physicsTicks()) physicsTickers_.setLive(c.physicsTickSlot_, live);
 }
 
 void World::queueStart(Component& c) {
@@ -164,11 +177,11 @@ void World::setComponentEnabled(Component& c, bool enabled) {
   SceneObject& o = *c.object_;
   if (!o.activeInHierarchy_ || !c.awoken_) return;
   if (enabled && !c.live_) {
-    c.live_ = true;
+    setLive(c, true);
     c.enabled();
     queueStart(c);
   } else if (!enabled && c.live_) {
-    c.live_ = false;
+    setLive(c, false);
     c.disabled();
   }
 }
@@ -177,14 +190,12 @@ void World::attachComponent(SceneObject& object, std::unique_ptr<Component> comp
   Component* c = component.get();
   c->object_ = &object;
   object.components_.push_back(std::move(component));
-  components_.push_back(c);
-  if (c->type().ticks()) tickers_.push_back(c);
-  if (c->type().physicsTicks()) physicsTickers_.push_back(c);
+  enlist(*c);
   if (object.activeInHierarchy_) {
     c->awoken_ = true;
     c->created();
     if (c->enabled_ && object.activeInHierarchy_ && !c->live_) {
-      c->live_ = true;
+      setLive(*c, true);
       c->enabled();
       queueStart(*c);
     }
@@ -196,6 +207,7 @@ void World::removeFromParentList(SceneObject& o) {
     auto& list = p->children_;
     list.erase(std::remove(list.begin(), list.end(), &o.transform_), list.end());
     o.transform_.parent_ = nullptr;
+    o.transform_.touched();
   } else if (o.scene_) {
     auto& list = o.scene_->roots;
     list.erase(std::remove(list.begin(), list.end(), &o), list.end());
@@ -232,6 +244,7 @@ void World::reparent(SceneObject& object, SceneObject* parent, bool keepWorldPos
     auto div = [](float a, float b) { return b == 0 ? a : a / b; };
     object.transform_.localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
   }
+  object.transform_.touched();
   std::vector<SceneObject*> on, off;
   refreshActive(object, parent ? parent->activeInHierarchy_ : true, on, off);
   for (SceneObject* o : off) disableComponents(*o);
@@ -294,9 +307,7 @@ SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent
       Component* raw = copy.get();
       raw->object_ = &dst;
       dst.components_.push_back(std::move(copy));
-      components_.push_back(raw);
-      if (raw->type().ticks()) tickers_.push_back(raw);
-      if (raw->type().physicsTicks()) physicsTickers_.push_back(raw);
+      enlist(*raw);
     }
   }
   for (SceneObject* src : source) {
@@ -346,11 +357,13 @@ void World::destroy(SceneObject& object) {
 void World::destroyTree(SceneObject& object) {
   std::vector<SceneObject*> tree;
   collectTree(object, tree);
-  for (SceneObject* o : tree)
+  for (SceneObject* o : tree) {
     if (o->activeInHierarchy_) {
       o->activeInHierarchy_ = false;
+      o->tellActivity();
       disableComponents(*o);
     }
+  }
   for (SceneObject* o : tree)
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
@@ -379,8 +392,8 @@ void World::purgeDoomed() {
   // One pass over the lists for the whole batch: scene unloads destroy thousands.
   auto dead = [](const Component* c) { return c && c->dead_; };
   std::replace_if(components_.begin(), components_.end(), dead, nullptr);
-  std::replace_if(tickers_.begin(), tickers_.end(), dead, nullptr);
-  std::replace_if(physicsTickers_.begin(), physicsTickers_.end(), dead, nullptr);
+  std::replace_if(tickers_.entries().begin(), tickers_.entries().end(), dead, nullptr);
+  std::replace_if(physicsTickers_.entries().begin(), physicsTickers_.entries().end(), dead, nullptr);
   std::replace_if(startQueue_.begin(), startQueue_.end(), dead, nullptr);
   holes_ = true;
   for (std::uint64_t uid : doomed_) objects_.erase(uid);
@@ -431,19 +444,15 @@ void World::runStarts() {
 }
 
 void World::tickAll() {
-  const std::size_t n = tickers_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = tickers_[i];
-    if (c && c->started_ && c->live_ && !c->object_->destroyPending_) c->tick();
-  }
+  tickers_.forEachLive([](Component& c) {
+    if (c.started_ && c.live_ && !c.object_->destroyPending_) c.tick();
+  });
 }
 
 void World::physicsTickAll() {
-  const std::size_t n = physicsTickers_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = physicsTickers_[i];
-    if (c && c->started_ && c->live_ && !c->object_->destroyPending_) c->physicsTick();
-  }
+  physicsTickers_.forEachLive([](Component& c) {
+    if (c.started_ && c.live_ && !c.object_->destroyPending_) c.physicsTick();
+  });
 }
 
 void World::flushDestroyed() {
@@ -459,8 +468,14 @@ void World::flushDestroyed() {
 void World::compactLists() {
   if (!holes_) return;
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-  tickers_.erase(std::remove(tickers_.begin(), tickers_.end(), nullptr), tickers_.end());
-  physicsTickers_.erase(std::remove(physicsTickers_.begin(), physicsTickers_.end(), nullptr), physicsTickers_.end());
+  tickers_.compact([](Component& c, std::uint32_t slot) {
+    c.tickSlot_ = slot;
+    return c.live_;
+  });
+  physicsTickers_.compact([](Component& c, std::uint32_t slot) {
+    c.physicsTickSlot_ = slot;
+    return c.live_;
+  });
   holes_ = false;
 }
 

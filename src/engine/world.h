@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/scene_object.h"
+#include "engine/tick_list.h"
 
 namespace engine {
 
@@ -84,12 +85,18 @@ class World {
   void flushDestroyed();
   std::size_t liveComponentCount() const;
 
+  // A clock that rises with every change of a transform's local pose or
+  // parent (see Transform::changeStamp).
+  std::uint64_t nextPoseStamp() { return ++poseClock_; }
+
  private:
   void refreshActive(SceneObject& object, bool parentActive, std::vector<SceneObject*>& turnedOn,
                      std::vector<SceneObject*>& turnedOff);
   void enableComponents(SceneObject& object);
   void disableComponents(SceneObject& object);
   void queueStart(Component& c);
+  void setLive(Component& c, bool live);
+  void enlist(Component& c);
   // Runs the hooks and detaches; the objects are freed by purgeDoomed().
   void destroyTree(SceneObject& object);
   void purgeDoomed();
@@ -105,12 +112,13 @@ class World {
   std::vector<Component*> components_;  // creation order; null holes are compacted
   // The same order, only classes that override tick / physicsTick: most
   // components (renderers, colliders, widgets) never need a visit.
-  std::vector<Component*> tickers_;
-  std::vector<Component*> physicsTickers_;
+  TickList tickers_;
+  TickList physicsTickers_;
   std::vector<Component*> startQueue_;
   std::vector<std::uint64_t> destroyQueue_;  // uids: an entry may die with an earlier tree
   std::vector<std::uint64_t> doomed_;
   std::uint64_t nextUid_ = 1;
+  std::uint64_t poseClock_ = 0;
   bool holes_ = false;
 };
 

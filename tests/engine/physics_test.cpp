@@ -311,3 +311,53 @@ TEST_F(PhysicsTest, DestroyedObjectsLeaveNoContactBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the step keeps between steps (lanes by group, outlines taken again
+// only after a change up the hierarchy, slots reused after a collider
+// leaves) must not change who meets whom.
+TEST_F(PhysicsTest, KeptStateFollowsGroupChangesParentMovesAndReusedSlots) {
+  // A collider that changes group at run time meets its former group-mates.
+  load(R"({"id":"a","components":[{"type":"Rigidbody"},{"type":"SphereCollider","isTrigger":true,"collisionGroup":-1},{"type":"ContactProbe"}]},
+          {"id":"b","position":[0.4,0,0],"components":[{"type":"Rigidbody"},{"type":"SphereCollider","isTrigger":true,"collisionGroup":-1},{"type":"ContactProbe"}]})");
+  step(2);
+  EXPECT_EQ(probe("a")->triggers, 0);
+  find("b")->getComponent<engine::SphereCollider>()->collisionGroup = -2;
+  step(2);
+  EXPECT_EQ(probe("a")->triggers, 1) << "now in another group";
+  find("b")->getComponent<engine::SphereCollider>()->collisionGroup = 0;
+  step(2);
+  EXPECT_EQ(probe("a")->triggers, 1) << "still the same touching spell";
+
+  // A still body under a parent that code moves: the outline follows the parent.
+  load(R"({"id":"gate","position":[0,5,0],"components":[{"type":"BoxCollider","size":[1,1,1],"isTrigger":true},{"type":"ContactProbe"}]},
+          {"id":"p","children":[{"id":"ball","components":[{"type":"Rigidbody","isKinematic":true},{"type":"SphereCollider","radius":0.3},{"type":"ContactProbe"}]}]})");
+  step(2);
+  EXPECT_EQ(probe("ball")->triggers, 0);
+  find("p")->transform().setPosition({0, 5, 0});
+  step(2);
+  EXPECT_EQ(probe("ball")->triggers, 1) << "the parent's move reaches the child's outline";
+
+  // A row of items in one group through a gate, half of them switched off
+  // and on again every other step: each return is a fresh enter, and the
+  // slots they leave are taken again without mixing anyone up.
+  std::string row = R"({"id":"gate","components":[{"type":"BoxCollider","size":[40,1,1],"isTrigger":true},{"type":"ContactProbe"}]})";
+  for (int i = 0; i < 20; ++i)
+    row += R"(,{"id":"i)" + std::to_string(i) + R"(","position":[)" + std::to_string(i - 10) +
+           R"(,0,0],"components":[{"type":"Rigidbody"},{"type":"SphereCollider","radius":0.3,"isTrigger":true,"collisionGroup":-1},{"type":"ContactProbe"}]})";
+  load(row);
+  step(2);
+  EXPECT_EQ(probe("gate")->triggers, 20);
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 20; i += 2) find("i" + std::to_string(i))->getComponent<engine::SphereCollider>()->setEnabled(false);
+    step(1);
+    for (int i = 0; i < 20; i += 2) find("i" + std::to_string(i))->getComponent<engine::SphereCollider>()->setEnabled(true);
+    step(2);
+  }
+  EXPECT_EQ(probe("gate")->triggers, 20 + 3 * 10);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(probe("i" + std::to_string(i))->triggers, i % 2 == 0 ? 4 : 1) << i;
+  EXPECT_EQ(physics().colliderCount(), 21u);
+}
+
+}  // namespace

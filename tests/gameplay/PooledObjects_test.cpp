@@ -2,6 +2,8 @@
 // [Gameplay][Pool]
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "common/engine_fixture.h"
 #include "gameplay/PooledObjects.h"
 
@@ -86,6 +88,53 @@ TEST_F(PoolTest, CopiesAskedForBeforeThePoolStartsAreKept) {
   step();
   ASSERT_EQ(pool.pooledObjects.size(), 2u);
   EXPECT_EQ(pool.pooledObjects[0].get(), early);
+}
+
+// Whatever brings copies in and out (their own flag, the pool's object,
+// renames, a destroyed copy, a replaced list), a request returns the first
+// idle copy of that name in list order, and the copies-out bits follow.
+TEST_F(PoolTest, ARequestAlwaysGetsTheFirstIdleCopyInListOrder) {
+  PooledObjects& pool = startPool(3);
+  engine::SceneObject& poolObject = *find("pool");
+  std::mt19937 rng(5);
+  auto pick = [&]() -> engine::SceneObject* {
+    return pool.pooledObjects[std::uniform_int_distribution<std::size_t>(0, pool.pooledObjects.size() - 1)(rng)].get();
+  };
+  auto firstIdle = [&](const std::string& name) -> engine::SceneObject* {
+    for (const auto& r : pool.pooledObjects)
+      if (engine::SceneObject* o = r.get(); o && !o->activeInHierarchy() && o->name() == name) return o;
+    return nullptr;
+  };
+  for (int step = 0; step < 400; ++step) {
+    const int op = std::uniform_int_distribution<int>(0, 9)(rng);
+    engine::SceneObject* o = pick();
+    if (op <= 3 && o) o->setActive(!o->activeSelf());
+    if (op == 4 && o) o->setName(o->name() == "Apple" ? "Pear" : "Apple");
+    if (op == 5) poolObject.setActive(!poolObject.activeSelf());
+    if (op == 6 && o && step % 5 == 0) engine.world().destroyNow(*o);
+    if (op == 7 && step % 7 == 0) {
+      std::vector<engine::Ref<engine::SceneObject>> reversed(pool.pooledObjects.rbegin(), pool.pooledObjects.rend());
+      pool.pooledObjects = std::move(reversed);  // as the driver sets a field: a new list
+    }
+    for (const char* name : {"Apple", "Pear"}) {
+      engine::SceneObject* want = firstIdle(name);
+      const std::size_t size = pool.pooledObjects.size();
+      engine::SceneObject* got = pool.GetPooledObject(name);
+      if (want) {
+        EXPECT_EQ(got, want) << "step " << step << " " << name;
+      } else {
+        ASSERT_EQ(pool.pooledObjects.size(), size + 1) << "step " << step << ": none idle, a new copy";
+        EXPECT_EQ(got, pool.pooledObjects.back().get());
+      }
+      if (op >= 8 && got) got->setActive(true);
+    }
+    const std::vector<std::uint64_t>& out = pool.copiesOut();
+    for (std::size_t i = 0; i < pool.pooledObjects.size(); ++i) {
+      const engine::SceneObject* copy = pool.pooledObjects[i].get();
+      const bool bit = i / 64 < out.size() && ((out[i / 64] >> (i % 64)) & 1) != 0;
+      EXPECT_EQ(bit, copy && copy->activeInHierarchy()) << "step " << step << " copy " << i;
+    }
+  }
 }
 
 }  // namespace

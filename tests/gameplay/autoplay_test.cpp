@@ -217,3 +217,36 @@ TEST(AutoplayTest, FiveAttemptsFromAFreshStoreWinTheFirstLevelsAndCountTheCoins)
 }
 
 }  // namespace
+
+namespace {
+
+// --stats tells the whole workload: items that went back, how long they
+// were out, and the spread of frame times.
+TEST(AutoplayTest, StatsReportReleasesLifetimesAndTheFrameTimeSpread) {
+  const std::string at = "LevelManager/LevelManager.Levels[*].";
+  std::vector<std::string> args = {"--headless", "--autoplay", "--frames", "3000", "--stats", "--content",
+                                   std::string(SMASHBELT_SOURCE_DIR) + "/content"};
+  for (const char* s : {"ObstacleCount=0", "VibrationObstacleCount=0", "CollectableCount=0", "TotalObjects=1000000",
+                        "Min=0.5", "Max=0.5"}) {
+    args.push_back("--set");
+    args.push_back(at + s);
+  }
+  const auto r = testing_support::runBinary(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::regex stats(
+      R"(spawns=(\d+) smashes=\d+ created=\d+ peak_active=(\d+) releases=(\d+) mean_life_frames=([0-9.]+) )"
+      R"(p50_us=([0-9.]+) p99_us=([0-9.]+) max_us=([0-9.]+))");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(r.err, m, stats)) << r.err;
+  const long spawns = std::stol(m[1]), peak = std::stol(m[2]), releases = std::stol(m[3]);
+  // Items ride the belt for about 6.5 s: most of what was spawned has gone back.
+  EXPECT_GT(releases, 0);
+  EXPECT_LE(releases, spawns + peak) << "no more returns than items brought out";
+  EXPECT_NEAR(std::stod(m[4]), 390, 40) << "frames an item is out";
+  const double p50 = std::stod(m[5]), p99 = std::stod(m[6]), slowest = std::stod(m[7]);
+  EXPECT_GT(p50, 0);
+  EXPECT_LE(p50, p99);
+  EXPECT_LE(p99, slowest);
+}
+
+}  // namespace
