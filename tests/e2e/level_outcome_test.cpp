@@ -193,8 +193,9 @@ TEST(LevelOutcome, AStoredLevelAtTheTopOfTheRangeIsShownAndCompleted) {
     s.call("UIManager", "UIManager", "LevelCompleted");
     s.step(7);  // the completion counts the stars of a stored bronze count: it must not hang
     EXPECT_TRUE(s.active(kComplete));
-    EXPECT_LE(s.pref("Coins"), 2147483647);
-    EXPECT_GE(s.pref("Coins"), 2147483600) << "the wallet wrapped";
+    // A stored wallet above the counters' limit (a billion) reads as the limit, and a
+    // paid level keeps it there rather than wrapping.
+    EXPECT_EQ(s.pref("Coins"), 1'000'000'000) << "the wallet wrapped";
     EXPECT_GE(s.pref("CurrentLevel"), 1);
     EXPECT_EQ(s.d().finish(), 0) << s.d().stderrText();
     EXPECT_EQ(s.d().stderrText().find("runtime error"), std::string::npos) << s.d().stderrText();
