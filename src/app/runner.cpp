@@ -6,6 +6,7 @@
 #include <future>
 #include <iostream>
 
+#include "app/balance.h"
 #include "app/driver.h"
 #include "app/run_hooks.h"
 #include "app/window_loader.h"
@@ -34,8 +35,8 @@ int contentError(const std::string& message) {
   return 2;
 }
 
-// Everything the run needs from the content folder and the overrides; an
-// empty string, or the one message that names what is wrong.
+}  // namespace
+
 std::string loadContent(engine::Engine& engine, const Options& o) {
   std::string error;
   if (!engine.content().loadDirectory(findContent(o), engine.assets(), error)) return error;
@@ -47,9 +48,8 @@ std::string loadContent(engine::Engine& engine, const Options& o) {
   return {};
 }
 
-}  // namespace
-
 int run(const Options& o) {
+  if (o.balance.run) return runBalance(o);
   engine::Engine engine;
   engine.random().seed(o.seed);
 
