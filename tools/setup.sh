@@ -2,6 +2,7 @@
 # One-step set-up for a fresh Debian 12 machine (root or sudo).
 #   tools/setup.sh play   install what is missing, build, play (window when a display is present)
 #   tools/setup.sh test   install what is missing, build both configurations, run every test
+#   tools/setup.sh balance  also python3-matplotlib; build, play the balance report, draw docs/balance.png
 # Idempotent: a second run installs nothing and rebuilds nothing that is current.
 set -euo pipefail
 
@@ -16,6 +17,8 @@ PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
 )
+# Only the balance report's picture needs a plotting library.
+if [ "$MODE" = balance ]; then PACKAGES+=(python3-matplotlib); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -69,8 +72,13 @@ case "$MODE" in
     ASAN_OPTIONS=detect_leaks=1 ctest --preset asan --output-on-failure -E "$WINDOW_TESTS" || status=1
     exit $status
     ;;
+  balance)
+    build default
+    ./build/default/smashbelt --balance --balance-csv build/balance.csv
+    exec python3 tools/balance_plot.py build/balance.csv docs/balance.png --check
+    ;;
   *)
-    echo "usage: tools/setup.sh play|test" >&2
+    echo "usage: tools/setup.sh play|test|balance" >&2
     exit 2
     ;;
 esac

@@ -6,9 +6,9 @@ namespace app {
 // player, the more often a hazard goes unnoticed or the timing slips.
 const std::vector<PlayerModel>& playerModels() {
   static const std::vector<PlayerModel> models{
-      {"quick", 0.15f, 0.02f, 0.05f, 0.05f},
-      {"typical", 0.25f, 0.04f, 0.10f, 0.10f},
-      {"slow", 0.35f, 0.06f, 0.15f, 0.15f},
+      {"quick", 0.15f, 0.01f, 0.03f, 0.03f},
+      {"typical", 0.25f, 0.02f, 0.05f, 0.05f},
+      {"slow", 0.35f, 0.03f, 0.08f, 0.08f},
   };
   return models;
 }
