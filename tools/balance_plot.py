@@ -98,11 +98,19 @@ def plot(table, out):
 
 
 def markdown(table):
-    lines = ["| level | model | runs | win % | mean s | p90 s | coins |", "|---:|---|---:|---:|---:|---:|---:|"]
-    for (level, model) in sorted(table, key=lambda k: (k[0], MODELS.index(k[1]) if k[1] in MODELS else 9)):
-        v = table[(level, model)]
-        lines.append("| %d | %s | %d | %.1f | %.1f | %.1f | %.1f |" %
-                     (level, model, v["runs"], v["win"], v["mean"], v["p90"], v["coins"]))
+    """One row per level: each model's win rate, then each model's mean and p90 time and coins."""
+    levels = sorted({level for level, _ in table})
+    models = [m for m in MODELS if any((lv, m) in table for lv in levels)]
+    head = ["level"] + ["%s win %%" % m for m in models] + ["%s mean / p90 s" % m for m in models] + \
+        ["%s coins" % m for m in models]
+    lines = ["| " + " | ".join(head) + " |", "|" + "---:|" * len(head)]
+    for level in levels:
+        cells = [str(level)]
+        get = lambda m: table.get((level, m))
+        cells += ["%.1f" % get(m)["win"] if get(m) else "" for m in models]
+        cells += ["%.1f / %.1f" % (get(m)["mean"], get(m)["p90"]) if get(m) else "" for m in models]
+        cells += ["%.1f" % get(m)["coins"] if get(m) else "" for m in models]
+        lines.append("| " + " | ".join(cells) + " |")
     return "\n".join(lines)
 
 
