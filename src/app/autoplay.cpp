@@ -230,8 +230,7 @@ bool Autoplay::overlooks(std::size_t index) {
 double Autoplay::timingSlip(bool holding) {
   const float chance = holding ? settings_.earlyHoldChance : settings_.lateReleaseChance;
   if (chance <= 0 || uniform() >= chance) return 0;
-  const double share =
-      settings_.timingSlipLow + (settings_.timingSlipHigh - settings_.timingSlipLow) * uniform();
+  const double share = settings_.timingSlipLow + (settings_.timingSlipHigh - settings_.timingSlipLow) * uniform();
   const double seconds = share * settings_.reactionSeconds;
   return holding ? -seconds : seconds;
 }

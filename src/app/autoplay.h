@@ -45,9 +45,9 @@ namespace app {
 struct AutoplaySettings {
   std::uint64_t seed = 1;
   float reactionSeconds = 0.15f;
-  float slipChance = 0.1f;         // per hazard: overlooked entirely
-  float lateReleaseChance = 0;     // per release: the finger lifts late
-  float earlyHoldChance = 0;       // per press after a hazard: the finger comes down early
+  float slipChance = 0.1f;      // per hazard: overlooked entirely
+  float lateReleaseChance = 0;  // per release: the finger lifts late
+  float earlyHoldChance = 0;    // per press after a hazard: the finger comes down early
   // How much late or early a slip of timing is, as a share of the reaction
   // time: drawn evenly between the two bounds.
   float timingSlipLow = 0.5f, timingSlipHigh = 1.0f;

@@ -48,8 +48,8 @@ std::size_t modelIndex(const PlayerModel& m) { return static_cast<std::size_t>(&
 // The fields of a row, tab-separated, as a worker hands them back.
 std::string encode(const BalanceRow& r) {
   std::ostringstream out;
-  out << r.level << '\t' << r.model << '\t' << r.seed << '\t' << r.won << '\t' << r.cause << '\t' << r.seconds
-      << '\t' << r.score << '\t' << r.coins << '\t' << r.smashes << '\t' << r.stuns << '\t' << r.continueUsed;
+  out << r.level << '\t' << r.model << '\t' << r.seed << '\t' << r.won << '\t' << r.cause << '\t' << r.seconds << '\t'
+      << r.score << '\t' << r.coins << '\t' << r.smashes << '\t' << r.stuns << '\t' << r.continueUsed;
   return out.str();
 }
 

@@ -16,7 +16,7 @@ struct BalanceRow {
   std::string model;
   int seed = 0;
   bool won = false;
-  std::string cause;  // why the level was lost; empty for a win
+  std::string cause;   // why the level was lost; empty for a win
   double seconds = 0;  // from Start to the end of play
   int score = 0;
   long coins = 0;  // the change of the stored coins

@@ -3,9 +3,8 @@
 // model, and the same seeds give the same CSV byte for byte whatever the
 // number of workers; a level range outside the list is refused.
 // [Gameplay][Balance]
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,10 +23,9 @@ class BalanceTest : public ::testing::Test {
 
   testing_support::RunResult balance(const std::string& csv, const std::string& workers,
                                      const std::string& levels = "1-2") {
-    return testing_support::runBinary({"--balance", "--balance-levels", levels, "--balance-seeds", "3",
-                                       "--balance-models", "typical", "--workers", workers, "--balance-csv",
-                                       (dir / csv).string(), "--content",
-                                       std::string(SMASHBELT_SOURCE_DIR) + "/content"});
+    return testing_support::runBinary(
+        {"--balance", "--balance-levels", levels, "--balance-seeds", "3", "--balance-models", "typical", "--workers",
+         workers, "--balance-csv", (dir / csv).string(), "--content", std::string(SMASHBELT_SOURCE_DIR) + "/content"});
   }
   std::string read(const std::string& csv) {
     std::ifstream in(dir / csv, std::ios::binary);
