@@ -6,10 +6,11 @@ speed alone cannot get there the obstacle cap (ObstacleCount), until the
 typical player's win rate over the balance seeds is near the level's aim;
 both stay between the neighbouring records' values, so the list keeps
 rising steadily. The aim falls evenly from the first level to level 35,
-then the last ten records
-(replayed once the list is done) as the hardest stretch. Level 1 is aimed at
-the slow player instead, who must nearly always win it. The result is
-written back into content/scenes/menu.json; only those two values change.
+then the last ten records (replayed once the list is done) are the hardest
+stretch. Level 1 is aimed at the slow player instead, who must nearly
+always win it. The result is written back into content/scenes/menu.json;
+only those two values change, and the balance report checks the outcome
+(tools/balance_plot.py --check).
 
     python3 tools/balance_tune.py [--binary build/default/smashbelt] [--levels 1-45]
 """
@@ -129,8 +130,8 @@ def main():
     p.add_argument("--seeds", type=int, default=200)
     p.add_argument("--workers", type=int, default=8)
     p.add_argument("--levels", default="", help="'A-B' (from 1); default all")
-    p.add_argument("--min-speed", type=float, default=2.2)
-    p.add_argument("--max-speed", type=float, default=9.0)
+    p.add_argument("--min-speed", type=float, default=2.2, help="for the first record")
+    p.add_argument("--max-speed", type=float, default=9.0, help="for the last record")
     args = p.parse_args()
     work = tempfile.mkdtemp(prefix="smashbelt-tune-")
     content = os.path.join(work, "content")
