@@ -75,7 +75,8 @@ case "$MODE" in
   balance)
     build default
     ./build/default/smashbelt --balance --balance-csv build/balance.csv
-    exec python3 tools/balance_plot.py build/balance.csv docs/balance.png --check
+    # Debian's own interpreter, the one python3-matplotlib installs for.
+    exec /usr/bin/python3 tools/balance_plot.py build/balance.csv docs/balance.png --check
     ;;
   *)
     echo "usage: tools/setup.sh play|test|balance" >&2
