@@ -4,6 +4,7 @@
 #   tools/setup.sh test   install what is missing, build both configurations and the page, run every test,
 #                         then each fuzz target for FUZZ_SECONDS (default 60)
 #   tools/setup.sh web    install what is missing, build the browser build into build/web/ (tools/web.sh)
+#   tools/setup.sh balance  also python3-matplotlib; build, play the balance report, draw docs/balance.png
 # Idempotent: a second run installs nothing and rebuilds nothing that is current.
 set -euo pipefail
 
@@ -27,6 +28,8 @@ fi
 if [ "$MODE" = test ]; then
   PACKAGES+=(clang libclang-rt-14-dev)
 fi
+# Only the balance report's picture needs a plotting library.
+if [ "$MODE" = balance ]; then PACKAGES+=(python3-matplotlib); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -90,8 +93,14 @@ case "$MODE" in
   web)
     exec bash tools/web.sh build
     ;;
+  balance)
+    build default
+    ./build/default/smashbelt --balance --balance-csv build/balance.csv
+    # Debian's own interpreter, the one python3-matplotlib installs for.
+    exec /usr/bin/python3 tools/balance_plot.py build/balance.csv docs/balance.png --check
+    ;;
   *)
-    echo "usage: tools/setup.sh play|test|web" >&2
+    echo "usage: tools/setup.sh play|test|web|balance" >&2
     exit 2
     ;;
 esac

@@ -1,5 +1,6 @@
 #include "app/autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -216,13 +217,22 @@ void Autoplay::beginAttempt() {
   phase_ = Phase::Playing;
 }
 
+double Autoplay::uniform() { return static_cast<double>(rng_() >> 11) / static_cast<double>(1ull << 53); }
+
 bool Autoplay::overlooks(std::size_t index) {
   if (judged_.size() <= index) judged_.resize(watch_.items().size(), 0);
-  if (judged_[index] == 0) {
-    const double draw = static_cast<double>(rng_() >> 11) / static_cast<double>(1ull << 53);
-    judged_[index] = draw < settings_.slipChance ? 2 : 1;
-  }
+  if (judged_[index] == 0) judged_[index] = uniform() < settings_.slipChance ? 2 : 1;
   return judged_[index] == 2;
+}
+
+// Seconds added to the reaction of one change of the finger: a release now
+// and then comes late, a press after a hazard now and then comes early.
+double Autoplay::timingSlip(bool holding) {
+  const float chance = holding ? settings_.earlyHoldChance : settings_.lateReleaseChance;
+  if (chance <= 0 || uniform() >= chance) return 0;
+  const double share = settings_.timingSlipLow + (settings_.timingSlipHigh - settings_.timingSlipLow) * uniform();
+  const double seconds = share * settings_.reactionSeconds;
+  return holding ? -seconds : seconds;
 }
 
 bool Autoplay::dangerAhead(double lookAhead) {
@@ -276,7 +286,10 @@ void Autoplay::play() {
 
   const bool hold = !dangerAhead(settings_.reactionSeconds);
   if (hold != planned_) {
-    plans_.push_back({now() + settings_.reactionSeconds, hold});
+    // Plans stay in time order: an early press never overtakes the release before it.
+    double at = now() + settings_.reactionSeconds + timingSlip(hold);
+    if (!plans_.empty()) at = std::max(at, plans_.back().at);
+    plans_.push_back({at, hold});
     planned_ = hold;
   }
   while (!plans_.empty() && plans_.front().at <= now() + 1e-9) {
@@ -336,7 +349,22 @@ void Autoplay::report() {
   if (settings_.attempts > 0 && static_cast<int>(done_.size()) >= settings_.attempts) finished_ = true;
 }
 
+bool Autoplay::outcomeSettled() {
+  if (GameManager::CurrentLevel() >= current_.level) return true;  // stored as completed, coins paid
+  // The unlock popup stands before the completion that pays: press on through it.
+  const ScreenChoice top = look();
+  if (top.screen == Screen::Unlock) pressWhenReady(top);
+  return top.screen == Screen::ContinueOffer || top.screen == Screen::GameOver ||
+         now() - phaseSince_ > kUndecidedSeconds;
+}
+
 void Autoplay::afterPlay() {
+  if (settings_.stopAtOutcome && lastPlayed_.get()) {
+    if (!outcomeSettled()) return;
+    report();
+    finished_ = true;
+    return;
+  }
   if (!lastPlayed_.get()) {
     // A control reloaded the scene: the attempt is over.
     report();

@@ -10,8 +10,10 @@
 //     obstacle or a stun hazard passes under the hammer; it reacts no faster
 //     than `reactionSeconds`: what it decides on seeing a frame reaches the
 //     pointer that much later, so it judges from where items will be;
-//   - like a person it sometimes overlooks a hazard (`slipChance`, drawn
-//     from its own generator, so the game's draws stay the game's);
+//   - like a person it sometimes overlooks a hazard (`slipChance`), lets go
+//     late (`lateReleaseChance`) or presses again before the hazard has
+//     passed (`earlyHoldChance`), each slip drawn from its own generator, so
+//     the game's draws stay the game's and a seed repeats exactly;
 //   - when play stops it goes through whatever the flow shows (see
 //     flow_screens.h): the unlock popup, the character popup ("Later"), the
 //     bonus panels, the continue offer ("No thanks"), the game-over page
@@ -43,7 +45,16 @@ namespace app {
 struct AutoplaySettings {
   std::uint64_t seed = 1;
   float reactionSeconds = 0.15f;
-  float slipChance = 0.1f;         // per hazard: overlooked entirely
+  float slipChance = 0.1f;      // per hazard: overlooked entirely
+  float lateReleaseChance = 0;  // per release: the finger lifts late
+  float earlyHoldChance = 0;    // per press after a hazard: the finger comes down early
+  // How much late or early a slip of timing is, as a share of the reaction
+  // time: drawn evenly between the two bounds.
+  float timingSlipLow = 0.5f, timingSlipHigh = 1.0f;
+  // Stop as soon as the level's outcome is settled (the level stored as
+  // completed, or the continue offer or game-over page up) instead of going
+  // on through the flow's pages.
+  bool stopAtOutcome = false;
   int attempts = 1;                // stop after this many; 0 plays on until the run ends
   float menuSeconds = 0.5f;        // a look at the menu before pressing Start
   float afterSeconds = 8.0f;       // in a scene without the flow: the wait before reloading it
@@ -97,6 +108,9 @@ class Autoplay {
   bool dangerAhead(double lookAheadSeconds);
   void setPointer(bool held);
   bool overlooks(std::size_t item);
+  double uniform();
+  double timingSlip(bool holding);
+  bool outcomeSettled();
 
   engine::Engine& engine_;
   BeltWatch& watch_;

@@ -19,6 +19,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   cli.add_flag("--stats", o.stats, "Print frame and spawn statistics at exit");
   cli.add_option("--screenshot", o.screenshot, "With --frames: write the last frame to this PNG");
   cli.add_flag("--window", o.window, "With --driver: draw in a window, so the \"screenshot\" op works");
+  addBalanceOptions(cli, o.balance);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -27,6 +28,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     cli.exit(e);
     return 2;
   }
+  if (o.balance.run) o.headless = true;
   if (o.driver) o.headless = o.headless || (o.screenshot.empty() && !o.window);
   return std::nullopt;
 }

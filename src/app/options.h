@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/balance_options.h"
+
 namespace app {
 
 struct Options {
@@ -20,6 +22,7 @@ struct Options {
   bool stats = false;
   std::string screenshot;           // with --frames: PNG of the last frame
   bool window = false;              // with --driver: draw in a window (screenshots) instead of headless
+  BalanceOptions balance;
 };
 
 // Parses argv; on a bad command line prints the problem and returns the exit status to use.

@@ -8,6 +8,7 @@
 
 #include "app/autoplay.h"
 #include "app/belt_watch.h"
+#include "app/player_models.h"
 #include "engine/engine.h"
 
 namespace app {
@@ -55,6 +56,7 @@ RunHooks::RunHooks(engine::Engine& engine, const Options& options) : engine_(eng
     if (options.prefsFile.empty()) engine.setPrefs(engine::Prefs::inMemory());
     AutoplaySettings s;
     s.seed = options.seed;
+    if (const PlayerModel* model = findPlayerModel(options.balance.model)) s = withModel(s, *model);
     // With a frame count and no attempt count the bot plays on until the run ends.
     s.attempts = options.levels.value_or(options.frames ? 0 : 1);
     state_->bot.emplace(engine, state_->watch, s);

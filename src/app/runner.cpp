@@ -6,6 +6,7 @@
 #include <future>
 #include <iostream>
 
+#include "app/balance.h"
 #include "app/driver.h"
 #include "app/run_hooks.h"
 #include "app/window_loader.h"
@@ -52,6 +53,7 @@ std::string loadContent(engine::Engine& engine, const Options& o) {
 }
 
 int run(const Options& o) {
+  if (o.balance.run) return runBalance(o);
   engine::Engine engine;
   engine.random().seed(o.seed);
 

@@ -11,10 +11,10 @@ class Engine;
 
 namespace app {
 
-int run(const Options& options);
-
-// Loads the content folder and the overrides into the engine: an empty
-// string, or the one message that names what is wrong.
+// Loads the content folder and applies the overrides: an empty string, or
+// the one message that names what is wrong.
 std::string loadContent(engine::Engine& engine, const Options& options);
+
+int run(const Options& options);
 
 }  // namespace app

@@ -132,6 +132,39 @@ TEST(AutoplayTest, GoesOnThroughTheFlowsOwnControls) {
   EXPECT_TRUE(sawLoss);
 }
 
+// Slips of timing alone, with every hazard noticed: a finger that always
+// lifts late and always comes down early is hit where a careful one is not.
+TEST(AutoplayTest, LateReleasesAndEarlyPressesMeetObstaclesACarefulPlayerMisses) {
+  const auto losses = [](float timingChance) {
+    int lost = 0;
+    for (unsigned long long seed = 1; seed <= 6; ++seed) {
+      FullGame game(seed);
+      EXPECT_TRUE(game.loadPlayScene()) << game.error;
+      GameManager::CurrentLevel(30);
+      game.engine.loadSceneNow("menu");
+      app::BeltWatch watch(game.engine);
+      app::AutoplaySettings s;
+      s.seed = seed;
+      s.reactionSeconds = 0.35f;
+      s.slipChance = 0;
+      s.lateReleaseChance = s.earlyHoldChance = timingChance;
+      s.print = false;
+      s.stopAtOutcome = true;
+      app::Autoplay bot(game.engine, watch, s);
+      for (long frame = 0; frame < 60L * 150 && !bot.finished(); ++frame) {
+        game.step();
+        watch.observe();
+        bot.afterFrame();
+      }
+      EXPECT_EQ(bot.attempts().size(), 1u);
+      for (const app::Attempt& a : bot.attempts()) lost += !a.won && a.how == "hit an obstacle";
+    }
+    return lost;
+  };
+  EXPECT_EQ(losses(0.f), 0);
+  EXPECT_GE(losses(1.f), 3);
+}
+
 TEST(AutoplayTest, ASeedRepeatsExactly) {
   const auto first = play(42, 0, 2, 0.3f);
   const auto second = play(42, 0, 2, 0.3f);

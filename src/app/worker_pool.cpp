@@ -1,0 +1,93 @@
+#include "app/worker_pool.h"
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <map>
+
+namespace app {
+namespace {
+
+struct Running {
+  std::size_t job;
+  int fd;  // read end of the child's result pipe
+  std::string text;
+};
+
+void writeAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// Reads what is there; false once the child has closed its end.
+bool readSome(Running& r) {
+  char buf[4096];
+  const ssize_t n = ::read(r.fd, buf, sizeof buf);
+  if (n < 0) return errno == EINTR || errno == EAGAIN;
+  if (n == 0) return false;
+  r.text.append(buf, static_cast<std::size_t>(n));
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::optional<std::string>> runInWorkers(std::size_t jobs, int workers,
+                                                     const std::function<std::string(std::size_t)>& job) {
+  std::vector<std::optional<std::string>> results(jobs);
+  const std::size_t most = workers < 1 ? 1 : static_cast<std::size_t>(workers);
+  std::map<pid_t, Running> running;
+  std::size_t next = 0;
+  std::fflush(nullptr);  // nothing buffered is written twice by the children
+  while (next < jobs || !running.empty()) {
+    while (next < jobs && running.size() < most) {
+      int fds[2];
+      if (::pipe(fds) != 0) break;
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        ::close(fds[0]);
+        writeAll(fds[1], job(next));
+        ::close(fds[1]);
+        ::_exit(0);
+      }
+      ::close(fds[1]);
+      if (pid < 0) {
+        ::close(fds[0]);
+        break;
+      }
+      running[pid] = {next, fds[0], {}};
+      ++next;
+    }
+    if (running.empty()) break;  // no pipe or no process to be had: give up on the rest
+    // Whichever child has written or finished; its pipe is drained before
+    // it is reaped, so a long result never blocks it.
+    std::vector<pollfd> fds;
+    std::vector<pid_t> pids;
+    for (const auto& [pid, r] : running) {
+      fds.push_back({r.fd, POLLIN, 0});
+      pids.push_back(pid);
+    }
+    if (::poll(fds.data(), fds.size(), -1) < 0) continue;
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+      if (fds[i].revents == 0) continue;
+      Running& r = running[pids[i]];
+      if (readSome(r)) continue;
+      ::close(r.fd);
+      int status = 0;
+      while (::waitpid(pids[i], &status, 0) < 0 && errno == EINTR) {
+      }
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !r.text.empty()) results[r.job] = std::move(r.text);
+      running.erase(pids[i]);
+    }
+  }
+  return results;
+}
+
+}  // namespace app
