@@ -85,6 +85,8 @@ TEST(LevelOutcome, RepeatedContactsThenAnImmediateContinueBringNoNewOffer) {
     SCOPED_TRACE(std::string("seed ") + seed);
     PlaySession s({"--seed", seed});
     ASSERT_TRUE(s.reachMenu());
+    // A level that streams several obstacles (the first streams none).
+    ASSERT_TRUE(s.restartWith({{"CurrentLevel", 13}}));
     s.d().send({{"op", "ads"}, {"available", false}});
     ASSERT_TRUE(s.start());
     s.d().send({{"op", "pointer"}, {"held", true}});
