@@ -10,6 +10,7 @@
 #include "app/monkey.h"
 #include "app/replay.h"
 #include "engine/engine.h"
+#include "state/GameManager.h"
 
 namespace app {
 
@@ -47,7 +48,10 @@ RunHooks::RunHooks(engine::Engine& engine, const Options& options) : engine_(eng
     // A run that must repeat exactly: a fresh store, a clock that moves with the frames.
     engine.setPrefs(engine::Prefs::inMemory());
     engine.log().setEcho(false);
+    // A monkey seed plays the same on any day: its clock starts at 2026-01-01 12:00.
+    constexpr std::int64_t kMonkeyClockStart = 639'028'656'000'000'000;
     const std::int64_t clock = options.replaying ? std::stoll(options.replaying->header["clock"].get<std::string>())
+                               : options.monkey  ? kMonkeyClockStart
                                                  : engine.app().localTicks();
     engine.app().followGameTime(clock);
     replay_ = std::make_unique<Replaying>(engine, options);
@@ -190,8 +194,11 @@ int RunHooks::finishReplaying() {
     return 1;
   }
   if (r.monkey)
-    std::fprintf(stderr, "smashbelt: monkey: seed %llu, %ld events, %lld frames, every invariant held; state hash %s\n",
-                 options_.seed, r.monkey->played(), static_cast<long long>(frame), hash.c_str());
+    std::fprintf(stderr,
+                 "smashbelt: monkey: seed %llu, %ld events, %lld frames, every invariant held (stored level index %d, "
+                 "coins %d); state hash %s\n",
+                 options_.seed, r.monkey->played(), static_cast<long long>(frame), GameManager::CurrentLevel(),
+                 GameManager::TotalCoins(), hash.c_str());
   return 0;
 }
 
