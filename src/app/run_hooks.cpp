@@ -85,7 +85,8 @@ RunHooks::RunHooks(engine::Engine& engine, const Options& options) : engine_(eng
 RunHooks::~RunHooks() = default;
 
 long RunHooks::defaultFrameLimit(bool windowed) const {
-  if (windowed || options_.autoplay || replay_) return -1;
+  // The monkey ends after its inputs, a replay at its recorded end.
+  if (windowed || options_.autoplay || options_.monkey || options_.replaying) return -1;
   // The headless demo: a minute of play at the fixed frame time.
   return static_cast<long>(60.f / options_.frameSeconds);
 }

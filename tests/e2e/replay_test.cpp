@@ -52,6 +52,7 @@ TEST_F(Replay, RecordedRunsReplayToTheirStateHashEveryTime) {
       {"--headless", "--monkey", "--seed", "3", "--events", "1500"},
       // The overrides and frame time are recorded and taken back.
       {"--headless", "--frames", "400", "--dt", "0.02", "--set", "LevelManager/LevelManager.Levels[*].ObjectSpeed=4"},
+      {"--headless"},  // the headless demo's minute
   };
   for (std::vector<std::string> args : runs) {
     const std::string rec = file("run.replay");
