@@ -98,21 +98,33 @@ TEST_F(Replay, AChangedRecordingIsCaughtWithBothHashes) {
 }
 
 TEST_F(Replay, ABrokenInvariantWritesTheRecordingThatReproducesIt) {
-  // Authored so that the game-over page is the completion page: the first
-  // completed level shows "both" at once.
-  const std::string rec = file("broken.replay");
-  const auto run = runBinary({"--headless", "--monkey", "--seed", "1", "--events", "3000", "--set",
-                              "UIManager/UIManager.LevelFailPage=\"LevelCompletePage\"", "--record", rec});
-  EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_NE(run.err.find("the completion and game-over pages show together"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("smashbelt --replay " + rec), std::string::npos) << run.err;
-  ASSERT_TRUE(fs::exists(rec));
-  EXPECT_NE(lines(rec).back().find("\"broken\""), std::string::npos);
+  // Pages authored to be one and the same, so that play breaks an invariant.
+  struct Case {
+    const char* override;
+    const char* broken;
+  };
+  const std::vector<Case> cases = {
+      {"UIManager/UIManager.LevelFailPage=\"LevelCompletePage\"", "the completion and game-over pages show together"},
+      {"UIManager/UIManager.PreLevelFail=\"LevelCompletePage\"",
+       "the continue offer opened in a run that had shown the completion page"},
+      {"UIManager/UIManager.CharacterPopup=\"PuzzleGame\"", "level end pages open at once"},
+  };
+  for (const Case& c : cases) {
+    const std::string rec = file("broken.replay");
+    const auto run =
+        runBinary({"--headless", "--monkey", "--seed", "1", "--events", "3000", "--set", c.override, "--record", rec});
+    EXPECT_EQ(run.status, 1) << c.override << ": " << run.err;
+    EXPECT_NE(run.err.find(c.broken), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("smashbelt --replay " + rec), std::string::npos) << run.err;
+    ASSERT_TRUE(fs::exists(rec)) << c.override;
+    EXPECT_NE(lines(rec).back().find("\"broken\""), std::string::npos);
 
-  const auto replayed = runBinary({"--replay", rec});
-  EXPECT_EQ(replayed.status, 1);
-  EXPECT_NE(replayed.err.find("the completion and game-over pages show together"), std::string::npos) << replayed.err;
-  EXPECT_NE(replayed.err.find("state hash " + endHash(rec) + " as recorded"), std::string::npos) << replayed.err;
+    const auto replayed = runBinary({"--replay", rec});
+    EXPECT_EQ(replayed.status, 1) << c.override;
+    EXPECT_NE(replayed.err.find(c.broken), std::string::npos) << replayed.err;
+    EXPECT_NE(replayed.err.find("state hash " + endHash(rec) + " as recorded"), std::string::npos) << replayed.err;
+    fs::remove(rec);
+  }
 }
 
 TEST_F(Replay, DamagedRecordingsAreRefusedNamingTheLine) {
