@@ -133,7 +133,7 @@ bool Autoplay::pressWhenReady(const ScreenChoice& top) {
   if (now() - lastPress_ < kBetweenPresses) return false;
   lastPress_ = now();
   pressedHere_.emplace_back(top.control);
-  return top.control->click();
+  return settings_.press ? settings_.press(*top.control) : top.control->click();
 }
 
 bool Autoplay::stuck(const ScreenChoice& top) {

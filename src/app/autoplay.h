@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -60,6 +61,8 @@ struct AutoplaySettings {
   float afterSeconds = 8.0f;       // in a scene without the flow: the wait before reloading it
   float sceneWaitSeconds = 20.0f;  // how long the boot flow may take to reach the play scene
   bool print = true;               // the per-attempt lines on stderr
+  // How a control is pressed; unset, Button::click. A recorded run logs the press here.
+  std::function<bool(engine::Button&)> press;
 };
 
 struct Attempt {

@@ -1,6 +1,9 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
+
+#include "app/replay.h"
 
 namespace app {
 
@@ -20,6 +23,12 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--screenshot", o.screenshot, "With --frames: write the last frame to this PNG");
   cli.add_flag("--window", o.window, "With --driver: draw in a window, so the \"screenshot\" op works");
   addBalanceOptions(cli, o.balance);
+  cli.add_flag("--monkey", o.monkey,
+               "With --headless: random taps, holds, back presses, clock moves and video "
+               "outcomes, checking the game's invariants after every one");
+  cli.add_option("--events", o.events, "With --monkey: number of random inputs")->check(CLI::PositiveNumber);
+  cli.add_option("--record", o.record, "Write the seed, the options and every input of the run to this file");
+  cli.add_option("--replay", o.replay, "Play a recorded run back and check its state hash at the end");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -29,6 +38,10 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     return 2;
   }
   if (o.balance.run) o.headless = true;
+  if (const std::string bad = checkReplayOptions(o); !bad.empty()) {
+    std::fprintf(stderr, "smashbelt: %s\n", bad.c_str());
+    return 2;
+  }
   if (o.driver) o.headless = o.headless || (o.screenshot.empty() && !o.window);
   return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Command-line options of the smashbelt binary.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "app/balance_options.h"
 
 namespace app {
+
+struct Recording;
 
 struct Options {
   bool headless = false;
@@ -23,6 +26,13 @@ struct Options {
   std::string screenshot;           // with --frames: PNG of the last frame
   bool window = false;              // with --driver: draw in a window (screenshots) instead of headless
   BalanceOptions balance;
+
+  // The monkey soak, record and replay (docs/replay.md).
+  bool monkey = false;
+  long events = 1000;                          // --monkey: random inputs to play
+  std::string record;                          // write the run's input here
+  std::string replay;                          // play this recording back
+  std::shared_ptr<const Recording> replaying;  // read from `replay` before the run
 };
 
 // Parses argv; on a bad command line prints the problem and returns the exit status to use.

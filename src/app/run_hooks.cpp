@@ -9,7 +9,11 @@
 #include "app/autoplay.h"
 #include "app/belt_watch.h"
 #include "app/player_models.h"
+#include "app/invariants.h"
+#include "app/monkey.h"
+#include "app/replay.h"
 #include "engine/engine.h"
+#include "state/GameManager.h"
 
 namespace app {
 
@@ -37,8 +41,36 @@ double quantile(std::vector<float> micros, double q) {
   return micros[rank];
 }
 }  // namespace
+// What --monkey, --record and --replay keep: the input log, the monkey, the
+// invariants and how far a replay has got.
+struct RunHooks::Replaying {
+  Replaying(engine::Engine& e, const Options& o)
+      : input(e, !o.replaying), invariants(e), checking(o.monkey || (o.replaying && o.replaying->checksInvariants())) {}
+  InputLog input;
+  Invariants invariants;
+  bool checking;
+  std::optional<Monkey> monkey;
+  Recording recording;   // header and the end of the run being recorded
+  std::size_t next = 0;  // the replayed event to apply next
+  std::string broken;    // the first invariant that broke, or why the replay could not go on
+  bool replayFailed = false;
+};
 
 RunHooks::RunHooks(engine::Engine& engine, const Options& options) : engine_(engine), options_(options) {
+  if (options.monkey || !options.record.empty() || options.replaying) {
+    // A run that must repeat exactly: a fresh store, a clock that moves with the frames.
+    engine.setPrefs(engine::Prefs::inMemory());
+    engine.log().setEcho(false);
+    // A monkey seed plays the same on any day: its clock starts at 2026-01-01 12:00.
+    constexpr std::int64_t kMonkeyClockStart = 639'028'656'000'000'000;
+    const std::int64_t clock = options.replaying ? std::stoll(options.replaying->header["clock"].get<std::string>())
+                               : options.monkey  ? kMonkeyClockStart
+                                                 : engine.app().localTicks();
+    engine.app().followGameTime(clock);
+    replay_ = std::make_unique<Replaying>(engine, options);
+    replay_->recording.header = options.replaying ? options.replaying->header : recordingHeader(options, clock);
+    if (options.monkey) replay_->monkey.emplace(engine, replay_->input, MonkeySettings{options.seed, options.events});
+  }
   // Only the driver reads the recorded platform calls and the log back;
   // elsewhere both lists would grow for as long as the game runs.
   if (!options.driver) {
@@ -57,6 +89,7 @@ RunHooks::RunHooks(engine::Engine& engine, const Options& options) : engine_(eng
     AutoplaySettings s;
     s.seed = options.seed;
     if (const PlayerModel* model = findPlayerModel(options.balance.model)) s = withModel(s, *model);
+    if (replay_) s.press = [this](engine::Button& b) { return replay_->input.click(b); };
     // With a frame count and no attempt count the bot plays on until the run ends.
     s.attempts = options.levels.value_or(options.frames ? 0 : 1);
     state_->bot.emplace(engine, state_->watch, s);
@@ -66,13 +99,33 @@ RunHooks::RunHooks(engine::Engine& engine, const Options& options) : engine_(eng
 RunHooks::~RunHooks() = default;
 
 long RunHooks::defaultFrameLimit(bool windowed) const {
-  if (windowed || options_.autoplay) return -1;
+  // The monkey ends after its inputs, a replay at its recorded end.
+  if (windowed || options_.autoplay || options_.monkey || options_.replaying) return -1;
   // The headless demo: a minute of play at the fixed frame time.
   return static_cast<long>(60.f / options_.frameSeconds);
 }
 
 void RunHooks::afterFrame() {
-  if (!state_) return;
+  if (state_) afterFrameWatched();
+  if (!replay_) return;
+  Replaying& r = *replay_;
+  if (const Recording* played = options_.replaying.get()) {
+    const std::int64_t frame = engine_.time().frameCount;
+    for (; r.next < played->events.size() && played->events[r.next]["frame"].get<std::int64_t>() <= frame; ++r.next)
+      if (std::string error; !r.input.apply(played->events[r.next], error)) {
+        r.broken = "the replay could not go on at frame " + std::to_string(frame) + ": " + error;
+        r.replayFailed = true;
+        return;
+      }
+  }
+  if (r.monkey) r.monkey->afterFrame();
+  if (r.checking && r.broken.empty()) {
+    r.broken = r.invariants.check();
+    if (!r.broken.empty() && r.monkey) r.broken += " (after event " + std::to_string(r.monkey->played()) + ")";
+  }
+}
+
+void RunHooks::afterFrameWatched() {
   State& s = *state_;
   const auto now = std::chrono::steady_clock::now();
   const engine::Scene* scene = engine_.activeScene();
@@ -89,10 +142,16 @@ void RunHooks::afterFrame() {
   s.last = now;
 }
 
-bool RunHooks::finished() const { return state_ && state_->bot && state_->bot->finished(); }
+bool RunHooks::finished() const {
+  if (state_ && state_->bot && state_->bot->finished()) return true;
+  if (!replay_) return false;
+  if (!replay_->broken.empty() || (replay_->monkey && replay_->monkey->done())) return true;
+  return options_.replaying && engine_.time().frameCount >= options_.replaying->endFrame;
+}
 
-void RunHooks::atExit(long frames, double wallSeconds) {
+int RunHooks::atExit(long frames, double wallSeconds) {
   if (state_ && state_->bot) state_->bot->atExit();
+  const int status = replay_ ? finishReplaying() : 0;
   if (options_.stats && state_) {
     const State& s = *state_;
     const BeltWatch::Totals& t = s.watch.totals();
@@ -105,12 +164,63 @@ void RunHooks::atExit(long frames, double wallSeconds) {
                  quantile(s.frameMicros, 0.5), quantile(s.frameMicros, 0.99), quantile(s.frameMicros, 1.0));
     if (const std::string render = engine_.backend().renderStats(); !render.empty())
       std::fprintf(stderr, "%s\n", render.c_str());
-    return;
+    return status;
   }
-  if (options_.frames || options_.autoplay) return;
+  if (options_.frames || options_.autoplay || replay_) return status;
   const engine::Scene* scene = engine_.activeScene();
   std::fprintf(stderr, "smashbelt: %ld frames, %.1f s of game time, scene \"%s\", %.3f s wall\n", frames,
                engine_.time().time, scene ? scene->name.c_str() : "-", wallSeconds);
+  return status;
+}
+
+int RunHooks::finishReplaying() {
+  Replaying& r = *replay_;
+  const std::string hash = stateHash(engine_);
+  const std::int64_t frame = engine_.time().frameCount;
+  if (const Recording* played = options_.replaying.get()) {
+    if (r.replayFailed) {
+      std::fprintf(stderr, "smashbelt: %s\n", r.broken.c_str());
+      return 1;
+    }
+    if (!r.broken.empty())
+      std::fprintf(stderr, "smashbelt: replay: at frame %lld: %s\n", static_cast<long long>(frame), r.broken.c_str());
+    if (hash != played->hash || frame != played->endFrame) {
+      std::fprintf(stderr,
+                   "smashbelt: replay: the state differs at the end: recorded hash %s at frame %lld, replayed hash %s "
+                   "at frame %lld\n",
+                   played->hash.c_str(), static_cast<long long>(played->endFrame), hash.c_str(),
+                   static_cast<long long>(frame));
+      return 1;
+    }
+    std::fprintf(stderr, "smashbelt: replay: %lld frames, %zu inputs, state hash %s as recorded\n",
+                 static_cast<long long>(frame), played->events.size(), hash.c_str());
+    return r.broken.empty() ? 0 : 1;
+  }
+  r.recording.events = r.input.events();
+  r.recording.endFrame = frame;
+  r.recording.hash = hash;
+  r.recording.endNote = r.broken;
+  std::string file = options_.record;
+  // A failure is kept whether or not a recording was asked for: one command reproduces it.
+  if (file.empty() && !r.broken.empty()) file = "smashbelt-monkey-seed" + std::to_string(options_.seed) + ".replay";
+  std::string error;
+  if (!file.empty() && !writeRecording(file, r.recording, error)) {
+    std::fprintf(stderr, "smashbelt: %s\n", error.c_str());
+    return 1;
+  }
+  if (!r.broken.empty()) {
+    std::fprintf(stderr,
+                 "smashbelt: monkey: seed %llu, frame %lld: %s\nsmashbelt: to reproduce: smashbelt --replay %s\n",
+                 options_.seed, static_cast<long long>(frame), r.broken.c_str(), file.c_str());
+    return 1;
+  }
+  if (r.monkey)
+    std::fprintf(stderr,
+                 "smashbelt: monkey: seed %llu, %ld events, %lld frames, every invariant held (stored level index %d, "
+                 "coins %d); state hash %s\n",
+                 options_.seed, r.monkey->played(), static_cast<long long>(frame), GameManager::CurrentLevel(),
+                 GameManager::TotalCoins(), hash.c_str());
+  return 0;
 }
 
 }  // namespace app

@@ -96,8 +96,7 @@ int run(const Options& o) {
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   if (!o.screenshot.empty() && !engine.backend().screenshot(o.screenshot, error))
     std::fprintf(stderr, "smashbelt: screenshot failed: %s\n", error.c_str());
-  hooks.atExit(frame, wall);
-  return 0;
+  return hooks.atExit(frame, wall);
 }
 
 }  // namespace app

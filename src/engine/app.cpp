@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <thread>
 
@@ -43,9 +44,14 @@ void App::vibrate() {
   engine_.backend().vibrate(0.25f);
 }
 
-std::int64_t App::localTicks() const { return systemLocalTicks() + clockOffsetTicks_; }
+std::int64_t App::baseTicks() const {
+  if (!followsGameTime_) return systemLocalTicks();
+  return gameClockStart_ + static_cast<std::int64_t>(std::llround(engine_.time().unscaledTime * kTicksPerSecond));
+}
 
-void App::setClock(std::int64_t ticks) { clockOffsetTicks_ = ticks - systemLocalTicks(); }
+std::int64_t App::localTicks() const { return baseTicks() + clockOffsetTicks_; }
+
+void App::setClock(std::int64_t ticks) { clockOffsetTicks_ = ticks - baseTicks(); }
 
 bool spawnDetached(const std::string& program, const std::string& argument) {
   std::string prog = program, arg = argument;

@@ -32,6 +32,12 @@ class App {
   // The driver moves the clock: an offset added to the system clock.
   void advanceClock(std::int64_t ticks) { clockOffsetTicks_ += ticks; }
   void setClock(std::int64_t ticks);
+  // Recorded, replayed and soak runs: the clock starts at `startTicks` and moves with the
+  // game's unscaled time instead of the wall, so the store's timestamps repeat exactly.
+  void followGameTime(std::int64_t startTicks) {
+    followsGameTime_ = true;
+    gameClockStart_ = startTicks;
+  }
 
   static constexpr std::int64_t kTicksPerSecond = 10'000'000;
   // The last tick of 9999-12-31: clocks stay within years 1 to 9999, so tick sums cannot overflow.
@@ -43,6 +49,9 @@ class App {
   bool vibrationEnabled_ = true;
   std::string productName_ = "smashbelt";
   std::int64_t clockOffsetTicks_ = 0;
+  bool followsGameTime_ = false;
+  std::int64_t gameClockStart_ = 0;
+  std::int64_t baseTicks() const;
 };
 
 // Starts a program with arguments, detached, without a shell. False when it could not start.

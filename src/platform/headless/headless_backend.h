@@ -7,6 +7,16 @@
 
 namespace platform {
 
+// Told of every scripted input as it arrives, so a run's input can be recorded where it
+// reaches the engine, whoever scripted it.
+class ScriptListener {
+ public:
+  virtual ~ScriptListener() = default;
+  virtual void pointerScripted(bool held) = 0;
+  virtual void positionScripted(engine::Vec2 canvasPoint) = 0;
+  virtual void backScripted() = 0;
+};
+
 class HeadlessBackend : public engine::Backend {
  public:
   explicit HeadlessBackend(float frameSeconds = 1.f / 60.f) : frameSeconds_(frameSeconds) {}
@@ -17,9 +27,11 @@ class HeadlessBackend : public engine::Backend {
   void pressBack() { pointer_.pressBack(); }
   void setPointerPosition(engine::Vec2 p) { pointer_.position = p, pointer_.inside = true; }
 
-  void scriptPointer(bool held) override { setPointerHeld(held); }
-  void scriptPointerPosition(const engine::Vec2& p) override { setPointerPosition(p); }
-  void scriptBack() override { pressBack(); }
+  void scriptPointer(bool held) override;
+  void scriptPointerPosition(const engine::Vec2& p) override;
+  void scriptBack() override;
+  // Not owned; null stops the telling.
+  void setListener(ScriptListener* listener) { listener_ = listener; }
 
   engine::InputSample sampleInput() override;
   void render(engine::Engine&) override {}
@@ -28,6 +40,7 @@ class HeadlessBackend : public engine::Backend {
  private:
   float frameSeconds_;
   engine::PointerTracker pointer_;
+  ScriptListener* listener_ = nullptr;
 };
 
 }  // namespace platform
