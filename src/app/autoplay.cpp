@@ -1,6 +1,7 @@
 #include "app/autoplay.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -189,7 +190,8 @@ void Autoplay::beginAttempt() {
   GamePlayManager* g = watch_.spawner();
   playing_.reset(g);
   current_ = {};
-  current_.level = GameManager::CurrentLevel() + 1;
+  // The number shown; a stored index at the top of the int range must not overflow it.
+  current_.level = static_cast<int>(std::min<long long>(GameManager::CurrentLevel() + 1LL, INT_MAX));
   current_.target = g->CurrentLevelRecord().TargetScore;
   atStart_ = watch_.totals();
   startedAt_ = now();

@@ -1,6 +1,7 @@
 #include "gameplay/BeltObject.h"
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include "audio/SoundManager.h"
@@ -238,7 +239,8 @@ void BeltObject::reachChecker() {
   if (g) g->IfReachedChecker = true;
   if (engine::Rigidbody* body = rb.get()) body->drag = 100;  // a hard brake; the belt still pushes while play runs
   if (auto* box = getComponent<engine::BoxCollider>()) box->setEnabled(false);
-  currentLevel += 1;
+  // Saturates: a stored index at the top of the int range has no next number.
+  if (currentLevel < std::numeric_limits<int>::max()) currentLevel += 1;
   const Levels& next = record(currentLevel);
   if (next.Unlocked) {
     UIManager* u = ui();

@@ -249,6 +249,32 @@ TEST(AutoplayTest, FiveAttemptsFromAFreshStoreWinTheFirstLevelsAndCountTheCoins)
   std::filesystem::remove_all(tmp);
 }
 
+// A store at either end of the int range: the bot names the level it plays
+// without overflowing, and the run ends (the sanitizer build stops on an overflow).
+TEST(AutoplayTest, AStoreAtTheEndsOfTheIntRangeIsPlayedThrough) {
+  for (const int stored : {2147483647, -2147483647 - 1}) {
+    SCOPED_TRACE(stored);
+    const auto tmp =
+        std::filesystem::temp_directory_path() / ("smashbelt-autoplay-extreme-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(tmp);
+    const auto db = tmp / "prefs.db";
+    {
+      auto store = engine::Prefs::open(db, [](const std::string&) {});
+      ASSERT_TRUE(store);
+      for (const char* key : {"CurrentLevel", "Bronze", "Coins", "PowerUp", "CurrentMission", "CurrentMission2",
+                              "CurrentMission3", "CoinPot", "Apple", "Terms"})
+        store->setInt(key, stored);
+    }
+    const auto r = testing_support::runBinary({"--headless", "--autoplay", "--levels", "2", "--seed", "3",
+                                               "--content", std::string(SMASHBELT_SOURCE_DIR) + "/content",
+                                               "--prefs", db.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("autoplay: 2 attempts"), std::string::npos) << r.err;
+    std::filesystem::remove_all(tmp);
+  }
+}
+
 }  // namespace
 
 namespace {
