@@ -19,6 +19,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   cli.add_flag("--stats", o.stats, "Print frame and spawn statistics at exit");
   cli.add_option("--screenshot", o.screenshot, "With --frames: write the last frame to this PNG");
   cli.add_flag("--window", o.window, "With --driver: draw in a window, so the \"screenshot\" op works");
+
+  cli.add_flag("--verbose", o.verbose, "Echo the game's debug lines to stderr (warnings and errors always go there)");
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

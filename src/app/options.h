@@ -20,6 +20,9 @@ struct Options {
   bool stats = false;
   std::string screenshot;           // with --frames: PNG of the last frame
   bool window = false;              // with --driver: draw in a window (screenshots) instead of headless
+
+  // Terminal output: the game's debug lines go to stderr too, not only to the log.
+  bool verbose = false;
 };
 
 // Parses argv; on a bad command line prints the problem and returns the exit status to use.

@@ -129,7 +129,7 @@ void BeltObject::CheckCont() {
     }
     if (asked && *asked == f.kind) {
       f.set(f.get() + 1);
-      engine().log().write(std::to_string(f.get()));
+      engine().log().debug(std::to_string(f.get()));
     }
   }
   if (object().compareTag("Coinpot")) {
@@ -204,7 +204,7 @@ void BeltObject::hitCrate() {
     if (SoundManager* s = sound()) s->PlaySingle(g ? g->HitSound : nullptr, 1.0f);
     return;
   }
-  engine().log().write("Checking");
+  engine().log().debug("Checking");
   if (SoundManager* s = sound()) s->PlaySingle(g ? g->CrateBlast : nullptr, 1.0f);
   if (engine::Transform* first = transform().child(0))
     if (auto* mr = first->object().getComponent<engine::MeshRenderer>()) mr->setEnabled(false);
