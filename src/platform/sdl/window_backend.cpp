@@ -304,8 +304,20 @@ void WindowBackend::drawText(const UiCommand& cmd, const Viewport& vp) {
   const int px = std::max(4, static_cast<int>(std::lround(label.fontSize * scale)));
   const int index = static_cast<int>(label.alignment);
   const int column = index % 3, row = index / 3;
-  const int wrap = cmd.rect.width > 0 ? static_cast<int>(cmd.rect.width * scale) : 0;
-  const TextRenderer::Block block = text_->text(label.text, px, label.bold, wrap, column);
+  // Text that does not fit its rectangle shrinks a little or wraps (text_fit.h).
+  const int boxWidth = static_cast<int>(cmd.rect.width * scale), boxHeight = static_cast<int>(cmd.rect.height * scale);
+  std::string shown = label.text;
+  int size = px, wrap = 0;
+  if (boxWidth > 0 && boxHeight > 0) {
+    const FittedText& fitted = text_->fit(label.text, px, label.bold, boxWidth, boxHeight);
+    size = fitted.pixelSize;
+    if (fitted.lines.size() > 1) {
+      shown.clear();
+      for (const std::string& l : fitted.lines) shown += (shown.empty() ? "" : "\n") + l;
+      wrap = boxWidth;
+    }
+  }
+  const TextRenderer::Block block = text_->text(shown, size, label.bold, wrap, column);
   if (!block.texture) return;
   const float bw = static_cast<float>(block.width) / scale, bh = static_cast<float>(block.height) / scale;
   const auto& r = cmd.rect;
