@@ -77,6 +77,7 @@ void UIManager::describe(engine::TypeBuilder<UIManager>& t) {
       .field("Themeimage", &UIManager::Themeimage)
       .field("ThemePrices", &UIManager::ThemePrices)
       .field("ThemePopup", &UIManager::ThemePopup)
+      .field("ShortOfCoinsNotice", &UIManager::ShortOfCoinsNotice)
       .field("ThemeBuy", &UIManager::ThemeBuy)
       .field("ThemeBuyButton", &UIManager::ThemeBuyButton)
       .field("Selected", &UIManager::Selected)
@@ -460,6 +461,9 @@ void UIManager::ThemeBuyBtn(int) {
   if (!price) return;
   if (GameManager::TotalCoins() < *price) {
     engine().log().debug("not EnoughCoins");
+    // Hidden first so a second refused tap starts the notice's fade again.
+    show(ShortOfCoinsNotice, false);
+    show(ShortOfCoinsNotice, true);
     return;
   }
   play(UnlockItem, 1);
