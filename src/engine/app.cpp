@@ -41,6 +41,10 @@ void App::vibrate() {
   engine_.backend().vibrate(0.25f);
 }
 
+void App::kickCamera(float strength) { engine_.backend().impact({strength, false, 0}); }
+
+void App::obstacleBlow() { engine_.backend().impact({2.5f, true, 4}); }
+
 std::int64_t App::localTicks() const { return systemLocalTicks() + clockOffsetTicks_; }
 
 void App::setClock(std::int64_t ticks) { clockOffsetTicks_ = ticks - systemLocalTicks(); }
