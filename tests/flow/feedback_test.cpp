@@ -2,6 +2,7 @@
 // says why and then gets out of the way.
 #include <gtest/gtest.h>
 
+#include "engine/recorder.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "flow/UIManager.h"
@@ -56,6 +57,20 @@ TEST(FeedbackTest, DialogsPopInToFullSize) {
     EXPECT_LT(p->transform().localScale().x, 0.95f) << panel << " starts small";
     game.step(30);
     EXPECT_NEAR(p->transform().localScale().x, 1.f, 1e-3f) << panel << " settles at full size";
+  }
+}
+
+TEST(FeedbackTest, TheTermsDialogOpensBothDocuments) {
+  testing_support::FullGame game;
+  ASSERT_TRUE(game.loadPlayScene()) << game.error;
+  game.step(2);
+  for (const char* link : {"TermsReadTerms", "TermsReadPrivacy"}) {
+    engine::SceneObject* button = named(game.engine, link);
+    ASSERT_NE(button, nullptr) << link;
+    EXPECT_TRUE(button->activeInHierarchy()) << link << ": a first launch shows the terms";
+    const std::size_t before = game.engine.recorder().ofKind("open_url").size();
+    ASSERT_TRUE(button->getComponent<engine::Button>()->click()) << link;
+    EXPECT_EQ(game.engine.recorder().ofKind("open_url").size(), before + 1) << link;
   }
 }
 
