@@ -29,6 +29,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--events", o.events, "With --monkey: number of random inputs")->check(CLI::PositiveNumber);
   cli.add_option("--record", o.record, "Write the seed, the options and every input of the run to this file");
   cli.add_option("--replay", o.replay, "Play a recorded run back and check its state hash at the end");
+
+  cli.add_flag("--verbose", o.verbose, "Echo the game's debug lines to stderr (warnings and errors always go there)");
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

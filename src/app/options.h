@@ -33,6 +33,9 @@ struct Options {
   std::string record;                          // write the run's input here
   std::string replay;                          // play this recording back
   std::shared_ptr<const Recording> replaying;  // read from `replay` before the run
+
+  // Terminal output: the game's debug lines go to stderr too, not only to the log.
+  bool verbose = false;
 };
 
 // Parses argv; on a bad command line prints the problem and returns the exit status to use.

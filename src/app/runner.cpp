@@ -56,6 +56,7 @@ int run(const Options& o) {
   if (o.balance.run) return runBalance(o);
   engine::Engine engine;
   engine.random().seed(o.seed);
+  engine.log().setVerbose(o.verbose);
 
   const fs::path prefsFile = o.prefsFile.empty() ? engine::Prefs::defaultFile() : fs::path(o.prefsFile);
   engine.setPrefs(engine::Prefs::open(prefsFile, [&](const std::string& line) { engine.log().write(line); }));

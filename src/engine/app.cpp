@@ -49,6 +49,10 @@ std::int64_t App::baseTicks() const {
   return gameClockStart_ + static_cast<std::int64_t>(std::llround(engine_.time().unscaledTime * kTicksPerSecond));
 }
 
+void App::kickCamera(float strength) { engine_.backend().impact({strength, false, 0}); }
+
+void App::obstacleBlow() { engine_.backend().impact({2.5f, true, 4}); }
+
 std::int64_t App::localTicks() const { return baseTicks() + clockOffsetTicks_; }
 
 void App::setClock(std::int64_t ticks) { clockOffsetTicks_ = ticks - baseTicks(); }

@@ -1,6 +1,7 @@
 #pragma once
 // Application services: addresses, quitting, product name, the default
-// vibration and the local wall clock. Every call is recorded.
+// vibration and the local wall clock. Every call is recorded, but for the
+// impacts, which only change what the window shows.
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,10 @@ class App {
   // The platform's single default vibration; recorded as "vibrate". While
   // the player's vibration switch is off it does nothing and records nothing.
   void vibrate();
+  // A smash's camera kick (`strength` 1 for a plain one, more as the booster rises).
+  void kickCamera(float strength);
+  // An obstacle's blow: a kick, a red flash and a few frames of held picture.
+  void obstacleBlow();
   // The player's vibration switch, on at launch; the game sets it from its
   // stored setting. Kept by the engine, so it outlives scene loads.
   void setVibrationEnabled(bool on) { vibrationEnabled_ = on; }

@@ -13,6 +13,14 @@ namespace engine {
 class AudioClip;
 class Engine;
 
+// How a blow looks: the camera kicked by `kick` (1 a plain smash), the world
+// flashed red, and the world's picture held for some frames.
+struct Impact {
+  float kick = 0;
+  bool flash = false;
+  int holdFrames = 0;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -33,6 +41,8 @@ class Backend {
   virtual void setAudioPaused(bool) {}
   virtual void openUrl(const std::string&) {}
   virtual void vibrate(float /*seconds*/) {}
+  // Presentation only (a camera kick, a flash, a held picture); game time runs on.
+  virtual void impact(const Impact&) {}
   // Scripted input from the test driver; it takes effect at the next sampled frame.
   virtual void scriptPointer(bool /*held*/) {}
   virtual void scriptPointerPosition(const Vec2& /*canvasPoint*/) {}

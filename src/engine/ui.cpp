@@ -17,9 +17,10 @@ void RectTransform::describe(TypeBuilder<RectTransform>& t) {
 SB_REGISTER_COMPONENT(RectTransform)
 
 RectTransform::Rect RectTransform::canvasRect() const {
-  Rect parent{0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+  const Canvas* canvas = object().getComponent<Canvas>();
+  Rect parent{0, 0, Canvas::kReferenceWidth, canvas ? canvas->height : Canvas::kReferenceHeight};
   const Transform* p = object().transform().parent();
-  if (p && !object().getComponent<Canvas>())
+  if (p && !canvas)
     if (const auto* pr = p->object().getComponent<RectTransform>()) parent = pr->canvasRect();
   const float ax0 = parent.x + parent.width * anchorMin.x, ax1 = parent.x + parent.width * anchorMax.x;
   const float ay0 = parent.y + parent.height * anchorMin.y, ay1 = parent.y + parent.height * anchorMax.y;

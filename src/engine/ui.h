@@ -41,6 +41,9 @@ class Canvas : public Component {
   static constexpr float kReferenceWidth = 540;
   static constexpr float kReferenceHeight = 960;
   int sortingOrder = 0;
+  // Not authored: the canvas's height in interface units. The window keeps
+  // 540 x 960; the layout check lays pages out on a taller phone (540 x 1200).
+  float height = kReferenceHeight;
 };
 
 // Colour shared by images and labels.

@@ -77,6 +77,7 @@ void UIManager::describe(engine::TypeBuilder<UIManager>& t) {
       .field("Themeimage", &UIManager::Themeimage)
       .field("ThemePrices", &UIManager::ThemePrices)
       .field("ThemePopup", &UIManager::ThemePopup)
+      .field("ShortOfCoinsNotice", &UIManager::ShortOfCoinsNotice)
       .field("ThemeBuy", &UIManager::ThemeBuy)
       .field("ThemeBuyButton", &UIManager::ThemeBuyButton)
       .field("Selected", &UIManager::Selected)
@@ -249,7 +250,7 @@ void UIManager::OnButtonClick(const std::string& name) {
     Theme(n);
     if (const std::string* s = entry(ThemeName, n, "ThemeName", engine().log())) setText(ThemeNameText, *s);
     if (const auto* img = entry(ThemeImage, n, "ThemeImage", engine().log())) setSprite(Themeimage, *img, false);
-    engine().log().write(std::to_string(CurrentSelectedTheme));
+    engine().log().debug(std::to_string(CurrentSelectedTheme));
   } else if (name == "ThemeBuy") {
     click(), ThemeBuyBtn(0);
   }
@@ -459,7 +460,10 @@ void UIManager::ThemeBuyBtn(int) {
   const int* price = entry(ThemePrices, CurrentSelectedTheme, "ThemePrices", engine().log());
   if (!price) return;
   if (GameManager::TotalCoins() < *price) {
-    engine().log().write("not EnoughCoins");
+    engine().log().debug("not EnoughCoins");
+    // Hidden first so a second refused tap starts the notice's fade again.
+    show(ShortOfCoinsNotice, false);
+    show(ShortOfCoinsNotice, true);
     return;
   }
   play(UnlockItem, 1);

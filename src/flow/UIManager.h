@@ -91,6 +91,8 @@ class UIManager : public engine::Component {
   engine::Ref<engine::Image> Themeimage;
   std::vector<int> ThemePrices;
   engine::Ref<engine::SceneObject> ThemePopup;
+  // Shown (and fading out by itself) when a theme is too dear; optional.
+  engine::Ref<engine::SceneObject> ShortOfCoinsNotice;
   engine::Ref<engine::Button> ThemeBuy;
   engine::Ref<engine::Button> ThemeBuyButton;
   engine::Ref<engine::SceneObject> Selected;

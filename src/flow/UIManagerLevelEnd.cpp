@@ -109,7 +109,7 @@ engine::Routine UIManager::LevelComplete() {
   play(clip(&GamePlayManager::CountLC), 1);
   if (GameManager::Bronze() == 3) {
     openLevelEndPage(PuzzleGame);
-    engine().log().write("Puzzle Started");
+    engine().log().debug("Puzzle Started");
   }
   // The index advanced in PostLevelCompleted: this is the next level's flag.
   if (g && g->LevelRecord(storedLevel()).isFlipCardGameAvailable) openLevelEndPage(g->FlipCardGame);
@@ -128,7 +128,7 @@ void UIManager::PostLevelCompleted() {
   if (g && g->LevelRecord(level).isBronzeAvailable) {
     const int bronze = storedBronze() + 1;
     GameManager::Bronze(bronze);
-    engine().log().write(std::to_string(bronze));
+    engine().log().debug(std::to_string(bronze));
     if (bronze > 3) restartBronze();
   }
   const int stars = std::min(storedBronze(), static_cast<int>(star.size()));

@@ -130,7 +130,7 @@ void BeltObject::CheckCont() {
     }
     if (asked && *asked == f.kind) {
       f.set(f.get() + 1);
-      engine().log().write(std::to_string(f.get()));
+      engine().log().debug(std::to_string(f.get()));
     }
   }
   if (object().compareTag("Coinpot")) {
@@ -169,6 +169,11 @@ void BeltObject::smash() {
   if (engine::ParticleSystem* p = Splash.get()) p->Play();
   if (engine::MeshRenderer* mr = MR.get()) mr->setEnabled(false);
   if (engine::SceneObject* splat = Splat.get()) splat->setActive(true);
+  // The camera's kick grows with the booster band (x1 to x5); the fill's
+  // value at 1 (no band) kicks as hard as x5.
+  const engine::Image* booster = u ? u->ScoreBooster.get() : nullptr;
+  const int band = booster ? UIManager::SpeedBand(booster->fillAmount()) : 1;
+  engine().app().kickCamera(1.f + 0.25f * static_cast<float>((band == 0 ? 5 : band) - 1));
   // Not again for half a second; after that the invisible item counts again.
   if (auto* sphere = getComponent<engine::SphereCollider>()) sphere->setEnabled(false);
   callLater("InvokeCollider", 0.5f);
@@ -189,7 +194,10 @@ void BeltObject::hitHazard() {
   callLater("InvokeNormalAnim", 0.3f);
   // One failure per contact burst: a stone that touches again before its
   // report fires does not schedule a second one.
-  if (!isVib && !isCallPending("InvokeLevelFail")) callLater("InvokeLevelFail", 0.8f);
+  if (!isVib && !isCallPending("InvokeLevelFail")) {
+    engine().app().obstacleBlow();
+    callLater("InvokeLevelFail", 0.8f);
+  }
 }
 
 void BeltObject::hitCrate() {
@@ -205,7 +213,8 @@ void BeltObject::hitCrate() {
     if (SoundManager* s = sound()) s->PlaySingle(g ? g->HitSound : nullptr, 1.0f);
     return;
   }
-  engine().log().write("Checking");
+  engine().log().debug("Checking");
+  engine().app().kickCamera(2.f);
   if (SoundManager* s = sound()) s->PlaySingle(g ? g->CrateBlast : nullptr, 1.0f);
   if (engine::Transform* first = transform().child(0))
     if (auto* mr = first->object().getComponent<engine::MeshRenderer>()) mr->setEnabled(false);

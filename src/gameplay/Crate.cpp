@@ -10,5 +10,5 @@ void Crate::started() { HitCount = 0; }
 void Crate::triggerEntered(engine::Collider& other) {
   if (!other.object().compareTag("Smasher")) return;
   HitCount += 1;
-  engine().log().write(std::to_string(HitCount));
+  engine().log().debug(std::to_string(HitCount));
 }

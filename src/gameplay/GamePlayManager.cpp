@@ -173,7 +173,7 @@ void GamePlayManager::SpawnBeltObject() {
   } else if (chosen->compareTag("Coinpot")) {
     count = ++CollectableCount;
     cap = level.CollectableCount;
-    engine().log().write(std::to_string(CollectableCount) + " " + std::to_string(level.CollectableCount));
+    engine().log().debug(std::to_string(CollectableCount) + " " + std::to_string(level.CollectableCount));
   } else {
     capped = false;
   }

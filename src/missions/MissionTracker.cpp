@@ -107,14 +107,15 @@ void MissionTracker::CheckIfDone() {
   }
   MissionGoal& goal = m->missionGoal;
   if (logsProgress()) {
-    engine().log().write(std::to_string(goal.CurrentAmount) + " " + std::to_string(goal.RequiredAmount));
+    engine().log().debug(std::to_string(goal.CurrentAmount) + " " + std::to_string(goal.RequiredAmount));
     if (goal.missionType == Missiontype::Clevels) goal.CurrentAmount = GameManager::CurrentLevel();
   }
   if (goal.CurrentAmount < goal.RequiredAmount) {
     drawBar(goal);
     return;
   }
-  engine().log().write("Is Completed" + std::to_string(goal.CurrentAmount) + " " + std::to_string(goal.RequiredAmount));
+  engine().log().debug("Is Completed" + std::to_string(goal.CurrentAmount) + " " +
+                       std::to_string(goal.RequiredAmount));
   show(Claimbutton, true);
   show(OncompleteOff, false);
   {

@@ -15,6 +15,6 @@ void Missions::storeIndex(int index) { GameManager::CurrentMission(index); }
 int Missions::barCounter() const { return GameManager::CurrentLevel(); }
 
 void Missions::startUp() {
-  engine().log().write(std::to_string(GameManager::CurrentMission()));
+  engine().log().debug(std::to_string(GameManager::CurrentMission()));
   assignAndCheck();
 }

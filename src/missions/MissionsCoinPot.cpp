@@ -16,7 +16,7 @@ int MissionsCoinPot::barCounter() const { return GameManager::CoinPot(); }
 void MissionsCoinPot::resetCounter() { GameManager::CoinPot(0); }
 
 void MissionsCoinPot::startUp() {
-  engine().log().write(std::to_string(GameManager::CurrentMission2()));
+  engine().log().debug(std::to_string(GameManager::CurrentMission2()));
   if (AllMissions* m = record(GameManager::CurrentMission2())) m->missionGoal.CurrentAmount = GameManager::CoinPot();
   assignAndCheck();
 }

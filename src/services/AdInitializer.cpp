@@ -92,7 +92,7 @@ void AdInitializer::fillFromSettings() {
 
 sdk::ServiceSdks& AdInitializer::sdks() const { return sdk::ServiceSdks::of(engine()); }
 
-void AdInitializer::say(const std::string& line) const { engine().log().write(line); }
+void AdInitializer::say(const std::string& line) const { engine().log().debug(line); }
 
 // ------------------------------------------------------------ rewarded video
 
@@ -175,7 +175,7 @@ void AdInitializer::OnSocialInitComplete() {
   if (social.isInitialized())
     social.activateApp();
   else
-    say("Failed to Initialize the social SDK");
+    engine().log().write("Failed to Initialize the social SDK");
 }
 
 void AdInitializer::OnSocialHide(bool isGameShown) { engine().time().timeScale = isGameShown ? 1.f : 0.f; }

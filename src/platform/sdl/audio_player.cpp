@@ -13,6 +13,10 @@
 
 namespace platform {
 namespace {
+// A clip at full volume peaks here, not at full scale: music, a smash, coins
+// and a jingle together must still leave the mix unclipped (measured with
+// SDL's disk driver over a level at x5, docs/look.md).
+constexpr float kClipPeak = 13000.f;
 constexpr int kChannels = 32;  // music, the countdown tick and plenty of overlapping one-shots
 
 #ifndef __EMSCRIPTEN__  // the browser's sound has no ALSA behind it
@@ -89,7 +93,7 @@ Mix_Chunk* AudioPlayer::chunkFor(const engine::AudioClip& clip) {
   if (!error.empty() && report_) report_("assets: " + error);
   sound->samples.resize(mono.size() * 2);
   for (std::size_t i = 0; i < mono.size(); ++i) {
-    const auto s = static_cast<std::int16_t>(std::lround(std::clamp(mono[i], -1.f, 1.f) * 32000.f));
+    const auto s = static_cast<std::int16_t>(std::lround(std::clamp(mono[i], -1.f, 1.f) * kClipPeak));
     sound->samples[2 * i] = sound->samples[2 * i + 1] = s;
   }
   if (!sound->samples.empty())

@@ -10,6 +10,7 @@ namespace platform {
 namespace {
 constexpr long kKeepFrames = 180;      // about three seconds off screen
 constexpr std::size_t kMaxEntries = 600;
+constexpr std::size_t kMaxFits = 2000;
 }  // namespace
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -42,6 +43,25 @@ TTF_Font* TextRenderer::font(int px, bool bold) {
   if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
   fonts_[{px, bold}] = f;
   return f;
+}
+
+int TextRenderer::width(const std::string& line, int px, bool bold) {
+  TTF_Font* f = font(px, bold);
+  int w = 0, h = 0;
+  if (!f || line.empty() || TTF_SizeUTF8(f, line.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+int TextRenderer::lineSkip(int px, bool bold) {
+  TTF_Font* f = font(px, bold);
+  return f ? TTF_FontLineSkip(f) : px;
+}
+
+const FittedText& TextRenderer::fit(const std::string& s, int px, bool bold, int boxWidth, int boxHeight) {
+  const auto key = std::make_tuple(s, px, bold, boxWidth, boxHeight);
+  if (auto it = fits_.find(key); it != fits_.end()) return it->second;
+  if (fits_.size() > kMaxFits) fits_.clear();
+  return fits_[key] = fitText(*this, s, px, bold, boxWidth, boxHeight);
 }
 
 SDL_Surface* TextRenderer::renderSurface(const std::string& s, int px, bool bold) {

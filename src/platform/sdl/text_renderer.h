@@ -6,6 +6,8 @@
 #include <string>
 #include <tuple>
 
+#include "platform/sdl/text_fit.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
@@ -13,10 +15,11 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
 
-class TextRenderer {
+// With a null renderer it only measures (the layout check runs without a window).
+class TextRenderer : public FontMeasure {
  public:
   explicit TextRenderer(SDL_Renderer* renderer);
-  ~TextRenderer();
+  ~TextRenderer() override;
   TextRenderer(const TextRenderer&) = delete;
   TextRenderer& operator=(const TextRenderer&) = delete;
 
@@ -29,6 +32,10 @@ class TextRenderer {
   };
   // `align`: 0 left, 1 centre, 2 right (for wrapped lines). `wrapPixels` 0: no wrapping.
   Block text(const std::string& s, int pixelSize, bool bold, int wrapPixels, int align);
+  // The label's text fitted to a box of this pixel size (kept while in use).
+  const FittedText& fit(const std::string& s, int pixelSize, bool bold, int boxWidth, int boxHeight);
+  int width(const std::string& line, int pixelSize, bool bold) override;
+  int lineSkip(int pixelSize, bool bold) override;
   // A surface (ARGB8888, white) for painting text into sprites; the caller frees it.
   SDL_Surface* renderSurface(const std::string& s, int pixelSize, bool bold);
   // Call once per presented frame: forgets textures unused for a while.
@@ -48,6 +55,7 @@ class TextRenderer {
   std::string fontError_;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   std::map<std::tuple<std::string, int, bool, int, int>, Entry> cache_;
+  std::map<std::tuple<std::string, int, bool, int, int>, FittedText> fits_;
   long frame_ = 0;
 };
 

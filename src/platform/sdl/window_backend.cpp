@@ -248,10 +248,25 @@ engine::Vec3 WindowBackend::shakeOffset(const engine::Engine& engine) const {
          q.rotate({0, 1, 0}) * (amp * 0.7f * std::sin(t * 43.f + 1.3f));
 }
 
+void WindowBackend::drawFlash(const Viewport& vp) {
+  const float a = impact_.flashAlpha();
+  if (a <= 0) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, 230, 40, 50, static_cast<Uint8>(a * 255));
+  const SDL_FRect area{vp.x, vp.y, vp.width, vp.height};
+  SDL_RenderFillRectF(renderer_, &area);
+}
+
 void WindowBackend::drawWorld(engine::Engine& engine, const Viewport& vp) {
-  worldView_.build(
-      engine.world(), particles_, vp, shakeOffset(engine),
-      [this](const engine::Texture& t) { return textures_->textureRepeat(t); }, worldFrame_);
+  // A hit-stop keeps the last world picture; the game itself runs on.
+  if (!impact_.holding()) {
+    engine::Vec3 eye = shakeOffset(engine);
+    if (const engine::Camera* cam = WorldView::windowCamera(engine.world()); cam && impact_.kickDrop() > 0)
+      eye = eye - cam->object().transform().rotation().rotate({0, impact_.kickDrop(), 0});
+    worldView_.build(
+        engine.world(), particles_, vp, eye,
+        [this](const engine::Texture& t) { return textures_->textureRepeat(t); }, worldFrame_);
+  }
   const SDL_Color bg = toSdl(worldFrame_.background);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
   const SDL_FRect area{vp.x, vp.y, vp.width, vp.height};
@@ -304,8 +319,20 @@ void WindowBackend::drawText(const UiCommand& cmd, const Viewport& vp) {
   const int px = std::max(4, static_cast<int>(std::lround(label.fontSize * scale)));
   const int index = static_cast<int>(label.alignment);
   const int column = index % 3, row = index / 3;
-  const int wrap = cmd.rect.width > 0 ? static_cast<int>(cmd.rect.width * scale) : 0;
-  const TextRenderer::Block block = text_->text(label.text, px, label.bold, wrap, column);
+  // Text that does not fit its rectangle shrinks a little or wraps (text_fit.h).
+  const int boxWidth = static_cast<int>(cmd.rect.width * scale), boxHeight = static_cast<int>(cmd.rect.height * scale);
+  std::string shown = label.text;
+  int size = px, wrap = 0;
+  if (boxWidth > 0 && boxHeight > 0) {
+    const FittedText& fitted = text_->fit(label.text, px, label.bold, boxWidth, boxHeight);
+    size = fitted.pixelSize;
+    if (fitted.lines.size() > 1) {
+      shown.clear();
+      for (const std::string& l : fitted.lines) shown += (shown.empty() ? "" : "\n") + l;
+      wrap = boxWidth;
+    }
+  }
+  const TextRenderer::Block block = text_->text(shown, size, label.bold, wrap, column);
   if (!block.texture) return;
   const float bw = static_cast<float>(block.width) / scale, bh = static_cast<float>(block.height) / scale;
   const auto& r = cmd.rect;
@@ -358,6 +385,7 @@ void WindowBackend::drawFrame(engine::Engine& engine) {
                       static_cast<int>(std::ceil(vp.width)), static_cast<int>(std::ceil(vp.height))};
   SDL_RenderSetClipRect(renderer_, &clip);
   drawWorld(engine, vp);
+  drawFlash(vp);
   drawInterface(engine, vp);
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -373,7 +401,8 @@ double threadCpuSeconds() {
 
 void WindowBackend::render(engine::Engine& engine) {
   const double cpuStart = threadCpuSeconds();
-  particles_.update(engine.world(), engine.time().deltaTime);
+  impact_.advance(engine.time().unscaledDeltaTime);
+  if (!impact_.holding()) particles_.update(engine.world(), engine.time().deltaTime);
   if (shakeLeft_ > 0) shakeLeft_ = std::max(0.f, shakeLeft_ - engine.time().unscaledDeltaTime);
   drawFrame(engine);
   SDL_RenderPresent(renderer_);

@@ -9,6 +9,7 @@
 
 #include "engine/backend.h"
 #include "engine/input.h"
+#include "platform/sdl/impact_effects.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/gl_preload.h"
 #include "platform/sdl/particle_field.h"
@@ -38,6 +39,7 @@ class WindowBackend : public engine::Backend {
   engine::InputSample sampleInput() override;
   void render(engine::Engine& engine) override;
   float frameSeconds() override;
+  void impact(const engine::Impact& i) override { impact_.start(i); }
   bool closeRequested() override { return closeRequested_; }
 
   void playOneShot(const engine::AudioClip& clip, const engine::Vec3& position, float volume) override;
@@ -68,6 +70,7 @@ class WindowBackend : public engine::Backend {
   Viewport viewport() const;
   engine::Vec2 toCanvas(float windowX, float windowY, bool& inside) const;
   engine::Vec3 shakeOffset(const engine::Engine& engine) const;
+  void drawFlash(const Viewport& vp);
   void report(const std::string& line);
 
   // Measured under Mesa's software renderer, in microseconds of this thread:
@@ -117,6 +120,7 @@ class WindowBackend : public engine::Backend {
   double refreshSeconds_ = 1.0 / 60.0;
 
   float shakeLeft_ = 0, shakeTotal_ = 0;
+  ImpactEffects impact_;
 };
 
 }  // namespace platform
