@@ -18,7 +18,11 @@ case "$NAME" in
 esac
 
 if [ ! -f build/fuzz/build.ninja ]; then cmake --preset fuzz >/dev/null; fi
-cmake --build --preset fuzz --target "fuzz_$NAME" >/dev/null
+# A failed build prints its output; a current one says nothing.
+if ! build_log="$(cmake --build --preset fuzz --target "fuzz_$NAME" 2>&1)"; then
+  echo "$build_log" >&2
+  exit 1
+fi
 
 WORK="build/fuzz/corpus/$NAME"
 KEPT="tests/fuzz/regressions/$NAME"

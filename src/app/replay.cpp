@@ -30,8 +30,8 @@ std::string modeOf(const Options& o) {
 }
 
 void hashText(std::uint64_t& h, std::string_view text) {
-  for (unsigned char c : text) {
-    h ^= c;
+  for (const char c : text) {
+    h ^= static_cast<unsigned char>(c);
     h *= 0x100000001b3ull;
   }
   h ^= 0xff;  // a separator no text holds, so "ab"+"c" differs from "a"+"bc"
