@@ -219,11 +219,7 @@ void UIManager::CancleAdsShow() {
 }
 
 void UIManager::Nothanks() {
-  stopTimerSound();
-  stopRoutine(currentShowingAdsPopup);
-  currentShowingAdsPopup = {};
-  show(PreLevelFail, false);
-  showGameOverPopup();
+  CancleAdsShow();
   setGameStarted(false);
 }
 
