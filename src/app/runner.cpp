@@ -65,7 +65,10 @@ int run(const Options& o) {
   // milliseconds and neither needs the other. Loading touches only the
   // engine's content, assets and world, which nothing else uses meanwhile.
   const bool wantWindow = !o.headless && displayAvailable();
-  if (wantWindow) platform::limitSoftwareRasterThreads();
+  if (wantWindow) {
+    platform::limitSoftwareRasterThreads();
+    platform::skipSessionBusAutolaunch();
+  }
   std::future<std::string> loading = std::async(wantWindow ? std::launch::async : std::launch::deferred,
                                                 [&engine, &o] { return loadContent(engine, o); });
   std::unique_ptr<engine::Backend> window;

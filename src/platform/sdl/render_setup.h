@@ -13,4 +13,13 @@ namespace platform {
 // whole process. A value the user set is kept. GPU drivers ignore it.
 inline void limitSoftwareRasterThreads() { setenv("LP_NUM_THREADS", "4", 0); }
 
+// With no session bus in the environment, D-Bus "autolaunches" one: SDL's
+// audio start forks a child that runs dbus-launch. Forking a process that
+// has run threads can leave that child stuck on a lock another thread held
+// (seen under the address sanitizer: the start hung for good, about one run
+// in sixty under load), and a bus started that way would outlive the game.
+// An address that cannot connect makes the attempt fail at once; a session
+// bus the user has is kept.
+inline void skipSessionBusAutolaunch() { setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 0); }
+
 }  // namespace platform
