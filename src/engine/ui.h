@@ -41,8 +41,8 @@ class Canvas : public Component {
   static constexpr float kReferenceWidth = 540;
   static constexpr float kReferenceHeight = 960;
   int sortingOrder = 0;
-  // Not authored: the canvas's height in interface units. The window keeps
-  // 540 x 960; the layout check lays pages out on a taller phone (540 x 1200).
+  // Not authored: the canvas's height in interface units. Headless keeps
+  // 960; a window or page as tall as a 9:20 phone sets up to 1200 each frame.
   float height = kReferenceHeight;
 };
 

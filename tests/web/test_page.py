@@ -93,16 +93,24 @@ class PageTest(unittest.TestCase):
         self.assertEqual(target, "_blank")
         self.assertIn("noopener", features)
 
-    def test_other_phone_shapes_fit_the_picture_and_take_taps(self):
-        # 9:16 and 9:20 beside the default 9:19.5: the picture is letterboxed
-        # and a tap still lands on what is drawn under the finger.
-        for viewport in ({"width": 405, "height": 720}, {"width": 360, "height": 800}):
+    def test_other_phone_shapes_fill_the_screen_and_take_taps(self):
+        # 9:16 and 9:20 beside the default 9:19.5 fill the screen (the pages
+        # anchor to its real top and bottom), a landscape window keeps bars at
+        # the sides, and a tap lands on what is drawn under the finger.
+        for viewport, bars in (({"width": 405, "height": 720}, None), ({"width": 360, "height": 800}, None),
+                               ({"width": 800, "height": 450}, "sides")):
             with self.subTest(viewport=viewport):
                 b = Browser(viewport=viewport)
                 try:
                     self.assertTrue(b.start_level(SERVER.url))
-                    width, height, _ = decode_png(b.screenshot_png())
+                    width, height, rows = decode_png(b.screenshot_png())
                     self.assertEqual((width, height), (viewport["width"], viewport["height"]))
+                    top, left = rows[1], [row[1] for row in rows]
+                    if bars == "sides":
+                        self.assertGreater(_bar_share(left), 0.95)
+                    else:
+                        self.assertLess(_bar_share(top), 0.5, "bars above a phone-shaped picture")
+                        self.assertLess(_bar_share(rows[-2]), 0.5, "bars below a phone-shaped picture")
                 finally:
                     b.close()
 
@@ -155,6 +163,12 @@ class PageTest(unittest.TestCase):
         self.assertEqual(b.request(op="prefs")["ints"].get("web.memory"), 3)
         b.wait_scene("menu")
         self.assertEqual(b.console_errors(), [])
+
+
+def _bar_share(pixels):
+    """How much of a line of pixels is the page's bar colour (#0b0c17)."""
+    bar = sum(1 for p in pixels if abs(p[0] - 11) + abs(p[1] - 12) + abs(p[2] - 23) <= 6)
+    return bar / max(1, len(pixels))
 
 
 if __name__ == "__main__":

@@ -14,21 +14,38 @@ class Sprite;
 
 namespace platform {
 
-// Where the 540 x 960 canvas sits in the output, in output pixels (y down).
+// The interface is 540 units wide. A 9:16 output shows 960 units of height;
+// a taller one (up to a 9:20 phone) shows more, so its pages anchor to the
+// real top and bottom instead of sitting in bars.
+inline constexpr float kCanvasWidth = 540.f;
+inline constexpr float kCanvasHeight = 960.f;
+inline constexpr float kTallestCanvasHeight = 1200.f;
+
+// Where the canvas sits in the output, in output pixels (y down).
 struct Viewport {
-  float x = 0, y = 0, width = 540, height = 960;
-  float scale() const { return width / 540.f; }  // output pixels per canvas unit
+  float x = 0, y = 0, width = kCanvasWidth, height = kCanvasHeight;
+  float canvasHeight = kCanvasHeight;  // interface units from bottom to top
+  float scale() const { return width / kCanvasWidth; }  // output pixels per canvas unit
   // Canvas units (bottom-left origin) to output pixels.
-  engine::Vec2 fromCanvas(const engine::Vec2& p) const { return {x + p.x * scale(), y + (960.f - p.y) * scale()}; }
-  engine::Vec2 toCanvas(const engine::Vec2& px) const { return {(px.x - x) / scale(), 960.f - (px.y - y) / scale()}; }
+  engine::Vec2 fromCanvas(const engine::Vec2& p) const { return {x + p.x * scale(), y + (canvasHeight - p.y) * scale()}; }
+  engine::Vec2 toCanvas(const engine::Vec2& px) const {
+    return {(px.x - x) / scale(), canvasHeight - (px.y - y) / scale()};
+  }
 };
 
-// The largest 9:16 rectangle centred in an output of the given pixel size.
+// The largest rectangle centred in an output of the given pixel size whose
+// shape lies between 9:16 and 9:20: full width on a tall phone, letterboxed
+// beyond that or on a wide window.
 inline Viewport letterbox(float outputWidth, float outputHeight) {
   Viewport v;
-  const float scale = std::min(outputWidth / 540.f, outputHeight / 960.f);
-  v.width = 540.f * scale;
-  v.height = 960.f * scale;
+  // An output within a pixel of 9:16 keeps exactly 960 units.
+  const float extraPixels = outputHeight - outputWidth * kCanvasHeight / kCanvasWidth;
+  v.canvasHeight = extraPixels <= 1 || outputWidth <= 0
+                       ? kCanvasHeight
+                       : std::min(kCanvasWidth * outputHeight / outputWidth, kTallestCanvasHeight);
+  const float scale = std::min(outputWidth / kCanvasWidth, outputHeight / v.canvasHeight);
+  v.width = kCanvasWidth * scale;
+  v.height = v.canvasHeight * scale;
   v.x = (outputWidth - v.width) / 2;
   v.y = (outputHeight - v.height) / 2;
   return v;

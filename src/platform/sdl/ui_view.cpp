@@ -155,7 +155,7 @@ bool isInside(const engine::SceneObject* ancestor, const engine::SceneObject& o)
 
 Affine2 canvasToOutput(const Viewport& vp) {
   const float s = vp.scale();
-  return {s, 0, 0, -s, vp.x, vp.y + 960.f * s};
+  return {s, 0, 0, -s, vp.x, vp.y + vp.canvasHeight * s};
 }
 
 void UiView::build(const engine::World& world, const engine::UiEvents* events, const Viewport& vp,

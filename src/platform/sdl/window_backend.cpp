@@ -13,7 +13,9 @@
 
 #include "engine/app.h"
 #include "engine/engine.h"
+#include "engine/ui.h"
 #include "engine/ui_events.h"
+#include "engine/world.h"
 #include "platform/sdl/audio_player.h"
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/text_renderer.h"
@@ -134,7 +136,7 @@ engine::Vec2 WindowBackend::toCanvas(float wx, float wy, bool& inside) const {
   const float ky = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.f;
   const Viewport vp = viewport();
   const engine::Vec2 c = vp.toCanvas({wx * kx, wy * ky});
-  inside = c.x >= 0 && c.x <= 540 && c.y >= 0 && c.y <= 960;
+  inside = c.x >= 0 && c.x <= kCanvasWidth && c.y >= 0 && c.y <= vp.canvasHeight;
   return c;
 }
 
@@ -375,9 +377,21 @@ void WindowBackend::drawInterface(engine::Engine& engine, const Viewport& vp) {
   }
 }
 
+namespace {
+// Pages lay out in the height the output shows; input is read against the
+// same layout on the next frame.
+void fitCanvases(engine::World& world, float height) {
+  world.forEachObject([height](engine::SceneObject& o) {
+    if (auto* canvas = o.getComponent<engine::Canvas>()) canvas->height = height;
+    return true;
+  });
+}
+}  // namespace
+
 void WindowBackend::drawFrame(engine::Engine& engine) {
   engine_ = &engine;
   const Viewport vp = viewport();
+  fitCanvases(engine.world(), vp.canvasHeight);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
   SDL_RenderClear(renderer_);

@@ -1,6 +1,6 @@
 #pragma once
-// The desktop player: an SDL2 window (portrait 9:16, resizable, letterboxed,
-// high-DPI aware) that samples mouse, touch and keys, draws the world and
+// The desktop player: an SDL2 window (portrait 9:16, resizable; filled from
+// 9:16 to 9:20, letterboxed beyond; high-DPI aware) that samples mouse, touch and keys, draws the world and
 // the interface, plays sound and writes screenshots.
 #include <algorithm>
 #include <memory>

@@ -428,7 +428,9 @@ void WorldView::build(const engine::World& world, const ParticleField& particles
   cam.eye = ct.position() + shake;
   cam.inv = ct.rotation().inverse();
   const float fov = std::clamp(camera->fieldOfView, 1.f, 179.f) * std::numbers::pi_v<float> / 180.f;
-  cam.focal = (vp.height / 2) / std::tan(fov / 2);
+  // The field of view spans a 9:16 picture's height: a taller phone sees more
+  // above and below the belt, never less of its width.
+  cam.focal = (vp.width * kCanvasHeight / kCanvasWidth / 2) / std::tan(fov / 2);
   cam.nearClip = std::max(camera->nearClip, 0.01f);
   cam.farClip = std::max(camera->farClip, cam.nearClip + 0.01f);
   cam.cx = vp.x + vp.width / 2;

@@ -163,7 +163,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* smashbelt_rect(const char* selector)
                                                      : error);
   } else {
     const engine::RectTransform::Rect r = rect->canvasRect();
-    reply = app::DriverSession::ok({{"rect", {r.x, r.y, r.width, r.height}}});
+    // The page maps canvas units to its pixels; a tall phone's canvas is taller than 960.
+    float canvasHeight = engine::Canvas::kReferenceHeight;
+    for (const engine::Transform* t = &object->transform(); t; t = t->parent())
+      if (const auto* canvas = t->object().getComponent<engine::Canvas>()) {
+        canvasHeight = canvas->height;
+        break;
+      }
+    reply = app::DriverSession::ok({{"rect", {r.x, r.y, r.width, r.height}}, {"canvasHeight", canvasHeight}});
   }
   g->reply = reply.dump();
   return g->reply.c_str();
