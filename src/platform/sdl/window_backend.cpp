@@ -92,7 +92,7 @@ WindowBackend::WindowBackend(const WindowOptions& options, std::string& error) :
 
   text_ = std::make_unique<TextRenderer>(renderer_);
   if (!text_->hasFonts()) std::fprintf(stderr, "smashbelt: %s\n", text_->fontError().c_str());
-  textures_ = std::make_unique<TextureCache>(renderer_, *text_, [this](const std::string& l) { report(l); });
+  textures_ = std::make_unique<TextureCache>(renderer_, *text_);
   audio_->setReporter([this](const std::string& l) { report(l); });
 
   // The first frame shows the background at once rather than garbage while content starts.
