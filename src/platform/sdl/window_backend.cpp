@@ -15,11 +15,12 @@
 #include "engine/engine.h"
 #include "engine/ui_events.h"
 #include "platform/sdl/audio_player.h"
-#include "platform/sdl/png_writer.h"
 #include "platform/sdl/text_renderer.h"
 #include "platform/sdl/texture_cache.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/page_calls.h"
+#else
+#include "platform/sdl/png_writer.h"
 #endif
 
 namespace platform {
@@ -429,6 +430,12 @@ void WindowBackend::drawOnly(engine::Engine& engine) {
 
 // ------------------------------------------------------------------ screenshots
 
+#ifdef __EMSCRIPTEN__
+// The page links no PNG library: the browser takes its own pictures of the canvas.
+bool WindowBackend::screenshot(const std::string&, std::string& error) {
+  return error = "the page takes no screenshots (the browser's own show the canvas)", false;
+}
+#else
 bool WindowBackend::screenshot(const std::string& file, std::string& error) {
   if (!engine_) return error = "no frame has been drawn yet", false;
   // The presented picture is gone once it is shown, so the same state is drawn again.
@@ -445,6 +452,7 @@ bool WindowBackend::screenshot(const std::string& file, std::string& error) {
     return error = std::string("reading the frame failed: ") + SDL_GetError(), false;
   return writePng(file, im, error);
 }
+#endif
 
 // ------------------------------------------------------------------ sound and the rest
 
