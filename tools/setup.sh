@@ -15,7 +15,7 @@ cd "$ROOT"
 PACKAGES=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev
+  libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev libpng-dev
   googletest libgtest-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
 )

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/asset_defs.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -28,27 +29,39 @@ class Asset {
   nlohmann::json def_;
 };
 
+// An asset whose definition is a typed record, decoded when it is added.
+template <class Def>
+class DefinedAsset : public Asset {
+ public:
+  DefinedAsset(std::string kind, std::string name, nlohmann::json json, Def definition)
+      : Asset(std::move(kind), std::move(name), std::move(json)), definition_(std::move(definition)) {}
+  const Def& definition() const { return definition_; }
+
+ private:
+  Def definition_;
+};
+
 // A picture for images and cards; its native size is in interface units.
-class Sprite : public Asset {
+class Sprite : public DefinedAsset<SpriteDef> {
  public:
   static constexpr const char* kKind = "sprite";
-  using Asset::Asset;
-  Vec2 nativeSize() const;
+  using DefinedAsset::DefinedAsset;
+  Vec2 nativeSize() const { return definition().size; }
 };
 
 // A sound; length in seconds (looping sources repeat it).
-class AudioClip : public Asset {
+class AudioClip : public DefinedAsset<ClipDef> {
  public:
   static constexpr const char* kKind = "clip";
-  using Asset::Asset;
-  float lengthSeconds() const;
+  using DefinedAsset::DefinedAsset;
+  float lengthSeconds() const { return definition().seconds(); }
 };
 
 // A surface texture for world renderers.
-class Texture : public Asset {
+class Texture : public DefinedAsset<TextureDef> {
  public:
   static constexpr const char* kKind = "texture";
-  using Asset::Asset;
+  using DefinedAsset::DefinedAsset;
 };
 
 // A world material template: colour, texture and shading parameters.
@@ -67,7 +80,11 @@ class AnimationClip : public Asset {
 
 class Assets {
  public:
-  // Adds or replaces; returns the stored asset.
+  // Adds or replaces; returns the stored asset. A definition that does not
+  // decode is refused (null, nothing replaced) with `error` naming the field
+  // as ".color: expected ...".
+  const Asset* add(std::string kind, std::string name, nlohmann::json def, std::string& error);
+  // For definitions written in code, which must decode.
   const Asset& add(std::string kind, std::string name, nlohmann::json def);
   const Asset* find(std::string_view kind, std::string_view name) const;
   template <class A>

@@ -370,7 +370,9 @@ bool Content::loadDirectory(const fs::path& dir, Assets& assets, std::string& er
         if (!entries.is_object()) return error = shown + ": " + group + ": expected an object of named assets", false;
         for (const auto& [name, def] : entries.items()) {
           if (!def.is_object()) return error = shown + ": " + group + "." + name + ": expected an object", false;
-          assets.add(kind->second, name, def);
+          std::string bad;
+          if (!assets.add(kind->second, name, def, bad))
+            return error = shown + ": " + group + "." + name + (bad.starts_with(".") ? "" : ": ") + bad, false;
         }
       }
     }

@@ -1,7 +1,6 @@
 #pragma once
-// A PNG reader for tests only: checks every chunk CRC and the zlib Adler-32,
-// inflates stored, fixed and dynamic Huffman blocks and undoes the five row
-// filters, so the encoder is checked against the format, not against itself.
+// Reads PNG files back in tests, through libpng: a damaged file (a chunk CRC,
+// the compressed stream) is refused rather than half read.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,7 +9,8 @@
 
 namespace testing_support {
 
-// False with `error` set when the bytes are not a valid 8-bit RGB/RGBA PNG.
+// False with `error` set when the bytes are not a valid PNG. Pictures with
+// alpha come back as RGBA, the others as RGB, 8 bits a channel.
 bool decodePng(const std::vector<std::uint8_t>& bytes, platform::PixelImage& out, std::string& error);
 bool readPngFile(const std::string& file, platform::PixelImage& out, std::string& error);
 

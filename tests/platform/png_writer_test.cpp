@@ -1,5 +1,5 @@
-// The PNG encoder against an independent reader: every picture comes back
-// byte for byte, flat pictures stay small, bad input is refused cleanly.
+// The PNG encoder: every picture comes back byte for byte through libpng's
+// reader, flat pictures stay small, bad input is refused cleanly.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -32,7 +32,7 @@ std::uint32_t noise(int x, int y) {
   return h * 2654435761u;
 }
 
-TEST(PngWriter, RoundTripsThroughAnIndependentReader) {
+TEST(PngWriter, RoundTripsThroughTheReader) {
   struct Case {
     const char* id;
     PixelImage image;

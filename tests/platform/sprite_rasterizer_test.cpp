@@ -1,8 +1,11 @@
 // Sprite definitions to pixels: every shape covers what it should and leaves
-// the rest clear, layers and styles land where they are asked for, and bad
-// definitions name the field while still giving a picture.
+// the rest clear, layers and styles land where they are asked for. (Bad
+// definitions are refused before they get here: tests/engine/asset_defs_test.)
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/asset_defs.h"
 #include "platform/sdl/sprite_rasterizer.h"
 
 namespace {
@@ -16,8 +19,21 @@ int alphaAt(const platform::PixelImage& im, float fx, float fy) {
   return im.at(x, y)[3];
 }
 
-platform::SpriteRaster raster(const Json& def, std::string& error, float density = 1) {
-  return platform::rasterizeSprite(def, "probe", density, nullptr, error);
+engine::SpriteDef decoded(const Json& json, std::string& error) {
+  engine::SpriteDef def;
+  engine::decodeAssetDef(json, def, error);
+  return def;
+}
+
+platform::SpriteRaster raster(const Json& json, std::string& error, float density = 1) {
+  return platform::rasterizeSprite(decoded(json, error), density, nullptr);
+}
+
+// A definition that does not decode never reaches the painter, so it is never uniform.
+bool uniform(const Json& json) {
+  engine::SpriteDef def;
+  std::string error;
+  return engine::decodeAssetDef(json, def, error) && platform::isUniform(def);
 }
 
 TEST(SpriteRasterizer, EachShapeCoversItsOwnSilhouette) {
@@ -113,7 +129,7 @@ TEST(SpriteRasterizer, OnlyAPlainFullRectangleIsUniform) {
       {"bad colour", {{"shape", "rect"}, {"color", "red"}}, false},
       {"not an object", Json::array({1}), false},
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::isUniform(c.def), c.uniform) << c.id;
+  for (const Case& c : cases) EXPECT_EQ(uniform(c.def), c.uniform) << c.id;
 }
 
 TEST(SpriteRasterizer, DensityScalesPixelsButNotTheBorder) {
@@ -131,34 +147,14 @@ TEST(SpriteRasterizer, DensityScalesPixelsButNotTheBorder) {
 TEST(SpriteRasterizer, TextLayersGoThroughThePainter) {
   std::vector<platform::TextRequest> seen;
   std::string error;
-  platform::rasterizeSprite({{"shape", "text"}, {"text", "$"}, {"size", {60, 40}}, {"color", "#ffd166"}}, "t", 1,
-                            [&](platform::PaintBuffer&, const platform::TextRequest& q) { seen.push_back(q); }, error);
+  platform::rasterizeSprite(
+      decoded({{"shape", "text"}, {"text", "$"}, {"size", {60, 40}}, {"color", "#ffd166"}}, error), 1,
+      [&](platform::PaintBuffer&, const platform::TextRequest& q) { seen.push_back(q); });
+  EXPECT_EQ(error, "");
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].text, "$");
   EXPECT_FLOAT_EQ(seen[0].centreX, 30);
   EXPECT_FLOAT_EQ(seen[0].pixelHeight, 40);
-}
-
-TEST(SpriteRasterizer, BadDefinitionsNameTheFieldAndStillDraw) {
-  struct Case {
-    const char* id;
-    Json def;
-    const char* want;
-  };
-  const Case cases[] = {
-      {"unknown shape", {{"shape", "blob"}}, "sprite \"probe\", shape: expected one of rect, roundrect"},
-      {"colour word", {{"shape", "rect"}, {"color", "red"}}, "color: expected a colour"},
-      {"size text", {{"shape", "rect"}, {"size", "big"}}, "size: expected [x, y], got \"big\""},
-      {"layers not a list", {{"layers", 3}}, "layers: expected a list of layers"},
-      {"bad layer field", {{"layers", Json::array({{{"shape", "star"}, {"points", 1}}})}}, "layers[0], points: expected a whole number from 3"},
-      {"not an object", Json::array({1, 2}), "sprite \"probe\": expected an object"},
-  };
-  for (const Case& c : cases) {
-    std::string error;
-    const auto r = raster(c.def, error);
-    EXPECT_NE(error.find(c.want), std::string::npos) << c.id << ": " << error;
-    EXPECT_GT(r.image.width, 0) << c.id;
-  }
 }
 
 }  // namespace

@@ -200,9 +200,7 @@ TEST_F(WindowBackendTest, VibrationShakesThePictureForItsLength) {
 
 TEST_F(WindowBackendTest, SoundCallsAreSafeWithOrWithoutADevice) {
   engine.assets().add("clip", "beep", {{"wave", "sine"}, {"freq", 440}, {"length", 0.05}});
-  engine.assets().add("clip", "bad", {{"wave", "organ"}});
   const auto* beep = engine.assets().get<engine::AudioClip>("beep");
-  const auto* bad = engine.assets().get<engine::AudioClip>("bad");
   engine.audio().setPaused(true);
   window->playOneShot(*beep, {}, 1);
   window->sourcePlay(7, *beep, 0.5f, true);
@@ -210,13 +208,12 @@ TEST_F(WindowBackendTest, SoundCallsAreSafeWithOrWithoutADevice) {
   window->sourceStop(7);
   window->sourceStop(99);  // never played
   engine.audio().setPaused(false);
-  window->playOneShot(*bad, {}, 1);
-  window->playOneShot(*bad, {}, 1);
+  window->playOneShot(*beep, {}, 1);
   engine.runFrame(1.f / 60.f);
-  // A bad clip is reported once when a device synthesises it; without one nothing is made.
-  int reports = 0;
-  for (const auto& l : engine.log().lines()) reports += l.find("clip \"bad\"") != std::string::npos;
-  EXPECT_LE(reports, 1);
+  // A bad clip never reaches the device: its definition is refused when it is added.
+  std::string refused;
+  EXPECT_EQ(engine.assets().add("clip", "bad", {{"wave", "organ"}}, refused), nullptr);
+  EXPECT_NE(refused.find(".wave"), std::string::npos) << refused;
 }
 
 }  // namespace

@@ -88,9 +88,7 @@ Mix_Chunk* AudioPlayer::chunkFor(const engine::AudioClip& clip) {
   auto it = sounds_.find(&clip);
   if (it != sounds_.end()) return it->second->chunk;
   auto sound = std::make_unique<Sound>();
-  std::string error;
-  const std::vector<float> mono = synthesizeClip(clip.def(), clip.name(), rate_, error);
-  if (!error.empty() && report_) report_("assets: " + error);
+  const std::vector<float> mono = synthesizeClip(clip.definition(), clip.name(), rate_);
   sound->samples.resize(mono.size() * 2);
   for (std::size_t i = 0; i < mono.size(); ++i) {
     const auto s = static_cast<std::int16_t>(std::lround(std::clamp(mono[i], -1.f, 1.f) * kClipPeak));

@@ -23,7 +23,7 @@ namespace platform {
 class AudioPlayer {
  public:
   // Opens the default device (in the background: the first call waits for
-  // it); `report` hears one line about a missing device or a bad clip.
+  // it); `report` hears one line about a missing device.
   explicit AudioPlayer(std::function<void(const std::string&)> report);
   ~AudioPlayer();
   AudioPlayer(const AudioPlayer&) = delete;

@@ -5,14 +5,11 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/asset_defs.h"
 
 namespace platform {
 
-// A bad field keeps its default and sets `error`; the clip still sounds.
-std::vector<float> synthesizeClip(const nlohmann::json& def, const std::string& name, int sampleRate, std::string& error);
-
-// "C4", "F#3", "Bb5" to Hz (A4 = 440); 0 for a rest ("-" or "R"); negative when unreadable.
-double noteFrequency(const std::string& note);
+// `name` seeds the noise, so a clip sounds the same every time it is made.
+std::vector<float> synthesizeClip(const engine::ClipDef& def, const std::string& name, int sampleRate);
 
 }  // namespace platform

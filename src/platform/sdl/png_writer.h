@@ -1,5 +1,5 @@
 #pragma once
-// Encodes 8-bit RGB or RGBA pictures as PNG (our own zlib stream, no library).
+// Encodes 8-bit RGB or RGBA pictures as PNG, through libpng.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +12,5 @@ namespace platform {
 std::vector<std::uint8_t> encodePng(const PixelImage& image);
 // Writes the file; false with `error` set (and no partial file left) on failure.
 bool writePng(const std::string& file, const PixelImage& image, std::string& error);
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0);
 
 }  // namespace platform

@@ -5,19 +5,17 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/sdl/def_reader.h"
-
 namespace platform {
 namespace {
 
 using engine::Color;
 using engine::Vec2;
-using Json = nlohmann::json;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kMaxPixels = 2048;  // per side; larger sprites are drawn at a lower density
 
-enum class Shape { Rect, RoundRect, Circle, Ring, Star, Heart, Triangle, Diamond, Hexagon, Cross, Check, Arrow, Text };
+// Coin and chest never reach painting: they are expanded into these.
+using Shape = engine::SpriteShape;
 
 // One drawable primitive, in pixels (y up), after composite shapes are expanded.
 struct Layer {
@@ -26,7 +24,7 @@ struct Layer {
   Color color;
   bool gradient = false;
   Color to;
-  std::string direction = "down";
+  engine::GradientDirection direction = engine::GradientDirection::Down;
   float radius = 0, thickness = 0, inner = 0.45f, rotation = 0, softness = 1;
   int points = 5;
   bool outline = false;
@@ -174,69 +172,46 @@ bool isPolygon(Shape s) {
          s == Shape::Cross || s == Shape::Arrow;
 }
 
-// Reads one layer (the sprite itself or an entry of "layers") and appends
-// the primitives it stands for; composite shapes become several.
-void readLayer(const Json& def, const std::string& where, float density, float spriteW, float spriteH,
-               std::vector<Layer>& out, std::string& error) {
-  DefReader r(def, where);
-  const std::string shape =
-      r.choice("shape", {"rect", "roundrect", "circle", "ring", "star", "heart", "triangle", "diamond", "hexagon",
-                         "cross", "check", "arrow", "coin", "chest", "text"});
+// Turns one layer (the sprite itself or an entry of "layers") into the
+// primitives it stands for; composite shapes become several.
+void readLayer(const engine::SpriteLayerDef& def, float density, float spriteW, float spriteH,
+               std::vector<Layer>& out) {
+  using engine::SpriteShape;
+  const SpriteShape shape = def.shapeOrRect();
   Layer l;
-  float box[4] = {0, 0, spriteW, spriteH};
-  r.box("rect", box);
-  const float inset = r.number("inset", 0, -1e4f, 1e4f);
-  l.x = (box[0] + inset) * density;
-  l.y = (box[1] + inset) * density;
-  l.w = std::max(box[2] - 2 * inset, 0.f) * density;
-  l.h = std::max(box[3] - 2 * inset, 0.f) * density;
+  const engine::UnitRect box = def.rect.value_or(engine::UnitRect{0, 0, spriteW, spriteH});
+  const float inset = def.inset;
+  l.x = (box.x + inset) * density;
+  l.y = (box.y + inset) * density;
+  l.w = std::max(box.w - 2 * inset, 0.f) * density;
+  l.h = std::max(box.h - 2 * inset, 0.f) * density;
   const float minSide = std::min(l.w, l.h);
-  l.color = r.color("color", {1, 1, 1, 1});
-  l.color.a *= r.number("alpha", 1, 0, 1);
-  l.rotation = r.number("rotation", 0, -3600, 3600) * kPi / 180;
-  l.softness = std::max(r.number("softness", 1, 0, 1e3f) * density, 0.5f);
-  if (const Json* g = r.child("gradient")) {
-    DefReader gr(*g, where + ", gradient");
-    if (!g->is_object()) {
-      r.fail("gradient", "{\"to\": \"#rrggbb\", \"direction\": \"down\"}");
-    } else {
-      l.gradient = true;
-      l.to = gr.color("to", shade(l.color, 0.7f));
-      l.direction = gr.choice("direction", {"down", "up", "left", "right", "radial"});
-      if (!gr.ok() && error.empty()) error = gr.error();
-    }
+  l.color = def.color;
+  l.color.a *= def.alpha;
+  l.rotation = def.rotation * kPi / 180;
+  l.softness = std::max(def.softness * density, 0.5f);
+  if (def.gradient) {
+    l.gradient = true;
+    l.to = def.gradient->to.value_or(shade(l.color, 0.7f));
+    l.direction = def.gradient->direction;
   }
-  if (const Json* o = r.child("outline")) {
-    DefReader orr(*o, where + ", outline");
-    if (!o->is_object()) {
-      r.fail("outline", "{\"color\": \"#rrggbb\", \"width\": 4}");
-    } else {
-      l.outline = true;
-      l.outlineColor = orr.color("color", shade(l.color, 0.6f));
-      l.outlineWidth = orr.number("width", 3, 0, 1e4f) * density;
-      if (!orr.ok() && error.empty()) error = orr.error();
-    }
+  if (def.outline) {
+    l.outline = true;
+    l.outlineColor = def.outline->color.value_or(shade(l.color, 0.6f));
+    l.outlineWidth = def.outline->width * density;
   }
-  if (const Json* s = r.child("shadow")) {
-    DefReader sr(*s, where + ", shadow");
-    if (!s->is_object()) {
-      r.fail("shadow", "{\"color\": \"#00000066\", \"offset\": [0, -4], \"blur\": 6}");
-    } else {
-      l.shadow = true;
-      l.shadowColor = sr.color("color", {0, 0, 0, 0.35f});
-      const Vec2 off = sr.pair("offset", {0, -4});
-      l.shadowOffset = {off.x * density, off.y * density};
-      l.shadowBlur = std::max(sr.number("blur", 6, 0, 1e3f) * density, 1.f);
-      if (!sr.ok() && error.empty()) error = sr.error();
-    }
+  if (def.shadow) {
+    l.shadow = true;
+    l.shadowColor = def.shadow->color;
+    l.shadowOffset = {def.shadow->offset.x * density, def.shadow->offset.y * density};
+    l.shadowBlur = std::max(def.shadow->blur * density, 1.f);
   }
-  l.radius = r.number("radius", 0.2f * minSide / density, 0, 1e4f) * density;
-  l.points = r.integer("points", 5, 3, 24);
-  l.inner = r.number("inner", 0.45f, 0.05f, 1);
-  l.text = r.text("text", "");
-  l.bold = r.flag("bold", true);
-  const float thicknessUnits = r.number("thickness", -1, 0, 1e4f);
-  if (!r.ok() && error.empty()) error = r.error();
+  l.radius = def.radius.value_or(0.2f * minSide / density) * density;
+  l.points = def.points;
+  l.inner = def.inner;
+  l.text = def.text;
+  l.bold = def.bold;
+  const float thicknessUnits = def.thickness.value_or(-1);
 
   auto push = [&](Layer p) {
     if (isPolygon(p.shape)) {
@@ -246,7 +221,7 @@ void readLayer(const Json& def, const std::string& where, float density, float s
     out.push_back(std::move(p));
   };
 
-  if (shape == "coin") {
+  if (shape == SpriteShape::Coin) {
     // A rim, a face that catches the light, an embossed ring and a star.
     Layer rim = l;
     rim.shape = Shape::Circle;
@@ -262,7 +237,7 @@ void readLayer(const Json& def, const std::string& where, float density, float s
     face.gradient = true;
     face.color = shade(l.color, 1.18f);
     face.to = shade(l.color, 0.9f);
-    face.direction = "down";
+    face.direction = engine::GradientDirection::Down;
     push(face);
     Layer ring = face;
     ring.shape = Shape::Ring;
@@ -281,7 +256,7 @@ void readLayer(const Json& def, const std::string& where, float density, float s
     push(star);
     return;
   }
-  if (shape == "chest") {
+  if (shape == SpriteShape::Chest) {
     // A wooden box with a lighter lid, gold bands and a lock.
     const Color gold{1.f, 0.82f, 0.4f, l.color.a};
     auto part = [&](Shape s, float fx, float fy, float fw, float fh, Color c, float radiusFrac) {
@@ -310,14 +285,7 @@ void readLayer(const Json& def, const std::string& where, float density, float s
     push(part(Shape::Circle, 0.47f, 0.47f, 0.06f, 0.09f, shade(l.color, 0.4f), 0));
     return;
   }
-  static const std::pair<const char*, Shape> kShapes[] = {
-      {"rect", Shape::Rect},         {"roundrect", Shape::RoundRect}, {"circle", Shape::Circle},
-      {"ring", Shape::Ring},         {"star", Shape::Star},           {"heart", Shape::Heart},
-      {"triangle", Shape::Triangle}, {"diamond", Shape::Diamond},     {"hexagon", Shape::Hexagon},
-      {"cross", Shape::Cross},       {"check", Shape::Check},         {"arrow", Shape::Arrow},
-      {"text", Shape::Text}};
-  for (const auto& [n, s] : kShapes)
-    if (shape == n) l.shape = s;
+  l.shape = shape;
   switch (l.shape) {
     case Shape::Ring:
       l.thickness = thicknessUnits >= 0 ? thicknessUnits * density : minSide * 0.15f;
@@ -364,16 +332,6 @@ void forEachBlock(int x0, int y0, int x1, int y1, const Visit& visit) {
     for (int bx = x0; bx < x1; bx += kBlock) visit(bx, by, std::min(kBlock, x1 - bx), std::min(kBlock, y1 - by));
 }
 
-enum class Ramp { Down, Up, Right, Left, Radial };
-
-Ramp rampOf(const std::string& direction) {
-  if (direction == "up") return Ramp::Up;
-  if (direction == "right") return Ramp::Right;
-  if (direction == "left") return Ramp::Left;
-  if (direction == "radial") return Ramp::Radial;
-  return Ramp::Down;
-}
-
 void paintLayer(PaintBuffer& buf, const Layer& l, const TextPainter& text) {
   const float cx = l.x + l.w / 2, cy = l.y + l.h / 2;
   if (l.shape == Shape::Text) {
@@ -412,24 +370,23 @@ void paintLayer(PaintBuffer& buf, const Layer& l, const TextPainter& text) {
     });
   }
   auto fillDistance = [&](float px, float py) { return distanceTo(l, local(px, py)); };
-  const Ramp ramp = rampOf(l.direction);
   auto colourAt = [&](float px, float py) {
     if (!l.gradient) return l.color;
     float t = 0;
-    switch (ramp) {
-      case Ramp::Down:
+    switch (l.direction) {
+      case engine::GradientDirection::Down:
         t = (l.y + l.h - py) / std::max(l.h, 1.f);
         break;
-      case Ramp::Up:
+      case engine::GradientDirection::Up:
         t = (py - l.y) / std::max(l.h, 1.f);
         break;
-      case Ramp::Right:
+      case engine::GradientDirection::Right:
         t = (px - l.x) / std::max(l.w, 1.f);
         break;
-      case Ramp::Left:
+      case engine::GradientDirection::Left:
         t = (l.x + l.w - px) / std::max(l.w, 1.f);
         break;
-      case Ramp::Radial:
+      case engine::GradientDirection::Radial:
         t = length(local(px, py)) / std::max(std::min(l.w, l.h) / 2, 1.f);
         break;
     }
@@ -497,15 +454,12 @@ PixelImage PaintBuffer::toImage() const {
   return im;
 }
 
-bool isUniform(const Json& def) {
-  if (!def.is_object() || def.contains("layers") || def.contains("border")) return false;
-  DefReader r(def, "");
-  const Vec2 size = r.pair("size", {100, 100});
-  const float w = std::max(size.x, 1.f), h = std::max(size.y, 1.f);
+bool isUniform(const engine::SpriteDef& def) {
+  if (def.layers || def.border) return false;
+  const float w = std::max(def.size.x, 1.f), h = std::max(def.size.y, 1.f);
   std::vector<Layer> layers;
-  std::string error;
-  readLayer(def, "", 1, w, h, layers, error);
-  if (!error.empty() || !r.ok() || layers.size() != 1) return false;
+  readLayer(def, 1, w, h, layers);
+  if (layers.size() != 1) return false;
   const Layer& l = layers.front();
   // A softer edge than the default would show as a fade once stretched.
   const bool plain =
@@ -513,41 +467,22 @@ bool isUniform(const Json& def) {
   return plain && l.x <= 0 && l.y <= 0 && l.x + l.w >= w && l.y + l.h >= h;
 }
 
-void spriteInsets(const Json& def, const std::string& name, float out[4], std::string& error) {
-  static const Json kEmpty = Json::object();
-  const Json& d = def.is_object() ? def : kEmpty;
-  DefReader r(d, "sprite \"" + name + "\"");
-  const Vec2 size = r.pair("size", {100, 100});
-  const float w = std::max(size.x, 1.f), h = std::max(size.y, 1.f);
+void spriteInsets(const engine::SpriteDef& def, float out[4]) {
+  const float w = std::max(def.size.x, 1.f), h = std::max(def.size.y, 1.f);
   float border[4] = {0, 0, 0, 0};
-  if (d.contains("border")) {
-    const Json& b = d["border"];
-    if (b.is_number()) {
-      border[0] = border[1] = border[2] = border[3] = b.get<float>();
-    } else if (!b.is_array() || b.size() != 4 || !r.box("border", border)) {
-      if (error.empty()) error = "sprite \"" + name + "\", border: expected a number or [left, bottom, right, top]";
-    }
-  } else if (d.value("shape", "") == "roundrect") {
-    const float rad =
-        d.contains("radius") && d["radius"].is_number() ? d["radius"].get<float>() : 0.2f * std::min(w, h);
+  if (def.border) {
+    border[0] = def.border->left, border[1] = def.border->bottom;
+    border[2] = def.border->right, border[3] = def.border->top;
+  } else if (def.shape == Shape::RoundRect) {
+    const float rad = def.radius.value_or(0.2f * std::min(w, h));
     border[0] = border[1] = border[2] = border[3] = std::min(rad + 2, std::min(w, h) / 2);
   }
   for (int i = 0; i < 4; ++i) out[i] = std::clamp(border[i], 0.f, (i % 2 == 0 ? w : h) / 2);
 }
 
-SpriteRaster rasterizeSprite(const Json& def, const std::string& name, float density, const TextPainter& text,
-                             std::string& error) {
-  const std::string where = "sprite \"" + name + "\"";
+SpriteRaster rasterizeSprite(const engine::SpriteDef& def, float density, const TextPainter& text) {
   SpriteRaster out;
-  if (!def.is_object()) {
-    error =
-        where + ": expected an object such as {\"shape\": \"roundrect\", \"color\": \"#ef8354\", \"size\": [200, 80]}";
-  }
-  static const Json kEmpty = Json::object();
-  const Json& d = def.is_object() ? def : kEmpty;
-  DefReader r(d, where);
-  const Vec2 size = r.pair("size", {100, 100});
-  const float w = std::max(size.x, 1.f), h = std::max(size.y, 1.f);
+  const float w = std::max(def.size.x, 1.f), h = std::max(def.size.y, 1.f);
   density = std::clamp(density, 0.05f, 8.f);
   density = std::min(density, static_cast<float>(kMaxPixels) / std::max(w, h));
   const int pw = std::max(1, static_cast<int>(std::lround(w * density)));
@@ -556,18 +491,11 @@ SpriteRaster rasterizeSprite(const Json& def, const std::string& name, float den
   const float dx = static_cast<float>(pw) / w;
 
   std::vector<Layer> layers;
-  if (d.contains("shape") || !d.contains("layers")) readLayer(d, where, dx, w, h, layers, error);
-  if (const Json* list = r.child("layers")) {
-    if (!list->is_array()) {
-      r.fail("layers", "a list of layers");
-    } else {
-      for (std::size_t i = 0; i < list->size(); ++i)
-        readLayer((*list)[i], where + ", layers[" + std::to_string(i) + "]", dx, w, h, layers, error);
-    }
-  }
-  if (!r.ok() && error.empty()) error = r.error();
+  if (def.drawsItself()) readLayer(def, dx, w, h, layers);
+  if (def.layers)
+    for (const engine::SpriteLayerDef& layer : *def.layers) readLayer(layer, dx, w, h, layers);
 
-  spriteInsets(d, name, out.border, error);
+  spriteInsets(def, out.border);
 
   PaintBuffer buf(pw, ph);
   for (const Layer& l : layers) paintLayer(buf, l, text);

@@ -3,9 +3,9 @@
 // pixels: each layer is a shape given as a signed distance, so edges,
 // outlines, soft shadows and gradients come out smooth at any density.
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/asset_defs.h"
 #include "engine/math.h"
 #include "platform/sdl/pixel_image.h"
 
@@ -41,17 +41,15 @@ struct SpriteRaster {
   float border[4] = {0, 0, 0, 0};  // nine-slice insets in interface units: left, bottom, right, top
 };
 
-// Rasterises `def` at `density` pixels per interface unit. A bad field keeps
-// its default and sets `error` (the first problem); the picture is still made.
-SpriteRaster rasterizeSprite(const nlohmann::json& def, const std::string& name, float density, const TextPainter& text,
-                             std::string& error);
+// Rasterises `def` at `density` pixels per interface unit.
+SpriteRaster rasterizeSprite(const engine::SpriteDef& def, float density, const TextPainter& text);
 
 // True when `def` paints one plain rectangle over the whole sprite, so every
 // pixel is the same colour and a few pixels stretched look like many.
-bool isUniform(const nlohmann::json& def);
+bool isUniform(const engine::SpriteDef& def);
 
 // Only the nine-slice insets of `def` (what rasterizeSprite puts in `border`),
 // without painting anything.
-void spriteInsets(const nlohmann::json& def, const std::string& name, float out[4], std::string& error);
+void spriteInsets(const engine::SpriteDef& def, float out[4]);
 
 }  // namespace platform

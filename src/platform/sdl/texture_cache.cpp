@@ -15,8 +15,7 @@
 
 namespace platform {
 
-TextureCache::TextureCache(SDL_Renderer* renderer, TextRenderer& text, std::function<void(const std::string&)> report)
-    : renderer_(renderer), text_(text), report_(std::move(report)) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, TextRenderer& text) : renderer_(renderer), text_(text) {}
 
 TextureCache::~TextureCache() {
   for (auto& [k, e] : sprites_) SDL_DestroyTexture(e.texture);
@@ -62,13 +61,12 @@ void TextureCache::paintText(PaintBuffer& buf, const TextRequest& req) {
 float TextureCache::paintDensity(const engine::Sprite& sprite) const {
   // A plain rectangle (backdrops, dimmers) is the same from a few pixels; a
   // full-screen one would otherwise take milliseconds and megabytes.
-  return isUniform(sprite.def()) ? kUniformDensity : density_;
+  return isUniform(sprite.definition()) ? kUniformDensity : density_;
 }
 
 bool TextureCache::stale(const SpriteEntry& e) const { return !e.texture || e.density < density_; }
 
-void TextureCache::store(SpriteEntry& e, const SpriteRaster& r, const std::string& error) {
-  if (!error.empty() && report_ && e.density == 0) report_("assets: " + error);
+void TextureCache::store(SpriteEntry& e, const SpriteRaster& r) {
   if (e.texture) SDL_DestroyTexture(e.texture);
   e.texture = upload(r.image);
   e.density = density_;
@@ -79,11 +77,9 @@ void TextureCache::store(SpriteEntry& e, const SpriteRaster& r, const std::strin
 TextureCache::SpriteEntry& TextureCache::spriteEntry(const engine::Sprite& sprite) {
   SpriteEntry& e = sprites_[&sprite];
   if (!stale(e)) return e;
-  std::string error;
-  const SpriteRaster r = rasterizeSprite(
-      sprite.def(), sprite.name(), paintDensity(sprite),
-      [this](PaintBuffer& b, const TextRequest& q) { paintText(b, q); }, error);
-  store(e, r, error);
+  const SpriteRaster r = rasterizeSprite(sprite.definition(), paintDensity(sprite),
+                                         [this](PaintBuffer& b, const TextRequest& q) { paintText(b, q); });
+  store(e, r);
   return e;
 }
 
@@ -94,8 +90,7 @@ void TextureCache::spriteBorder(const engine::Sprite& sprite, float out[4]) {
   // nothing; prepare() paints what the frame then draws.
   SpriteEntry& e = sprites_[&sprite];
   if (!e.bordered) {
-    std::string ignored;  // reported when the sprite is painted
-    spriteInsets(sprite.def(), sprite.name(), e.border, ignored);
+    spriteInsets(sprite.definition(), e.border);
     e.bordered = true;
   }
   std::copy(std::begin(e.border), std::end(e.border), out);
@@ -112,7 +107,6 @@ void TextureCache::prepare(const std::vector<const engine::Sprite*>& wanted) {
   // on this thread.
   struct Job {
     SpriteRaster raster;
-    std::string error;
     bool wroteText = false;
   };
   std::vector<Job> jobs(todo.size());
@@ -122,9 +116,8 @@ void TextureCache::prepare(const std::vector<const engine::Sprite*>& wanted) {
   auto work = [&] {
     for (std::size_t i; (i = next.fetch_add(1)) < todo.size();) {
       Job& job = jobs[i];
-      job.raster = rasterizeSprite(
-          todo[i]->def(), todo[i]->name(), densities[i],
-          [&job](PaintBuffer&, const TextRequest&) { job.wroteText = true; }, job.error);
+      job.raster = rasterizeSprite(todo[i]->definition(), densities[i],
+                                   [&job](PaintBuffer&, const TextRequest&) { job.wroteText = true; });
     }
   };
   const std::size_t helpers =
@@ -137,22 +130,17 @@ void TextureCache::prepare(const std::vector<const engine::Sprite*>& wanted) {
   for (std::thread& t : threads) t.join();
   for (std::size_t i = 0; i < todo.size(); ++i) {
     Job& job = jobs[i];
-    if (job.wroteText) {
-      job.error.clear();
-      job.raster = rasterizeSprite(
-          todo[i]->def(), todo[i]->name(), densities[i],
-          [this](PaintBuffer& b, const TextRequest& q) { paintText(b, q); }, job.error);
-    }
-    store(sprites_[todo[i]], job.raster, job.error);
+    if (job.wroteText)
+      job.raster = rasterizeSprite(todo[i]->definition(), densities[i],
+                                   [this](PaintBuffer& b, const TextRequest& q) { paintText(b, q); });
+    store(sprites_[todo[i]], job.raster);
   }
 }
 
 TextureCache::TextureEntry& TextureCache::textureEntry(const engine::Texture& texture) {
   auto it = textures_.find(&texture);
   if (it != textures_.end()) return it->second;
-  std::string error;
-  const TextureRaster r = rasterizeTexture(texture.def(), texture.name(), error);
-  if (!error.empty() && report_) report_("assets: " + error);
+  const TextureRaster r = rasterizeTexture(texture.definition(), texture.name());
   TextureEntry& e = textures_[&texture];
   e.repeat = r.repeat;
   // A texture the atlas cannot hold keeps a picture of its own.

@@ -25,7 +25,7 @@ class TextRenderer;
 
 class TextureCache {
  public:
-  TextureCache(SDL_Renderer* renderer, TextRenderer& text, std::function<void(const std::string&)> report);
+  TextureCache(SDL_Renderer* renderer, TextRenderer& text);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -47,7 +47,6 @@ class TextureCache {
   bool atlasPlace(const engine::Texture* texture, AtlasRect& out);
   // The atlas, with everything added so far uploaded.
   SDL_Texture* worldAtlas();
-  void setReporter(std::function<void(const std::string&)> report) { report_ = std::move(report); }
 
  private:
   struct SpriteEntry {
@@ -66,14 +65,13 @@ class TextureCache {
   static constexpr float kUniformDensity = 0.05f;  // the rasteriser's lowest
   float paintDensity(const engine::Sprite& sprite) const;
   bool stale(const SpriteEntry& e) const;
-  void store(SpriteEntry& e, const SpriteRaster& raster, const std::string& error);
+  void store(SpriteEntry& e, const SpriteRaster& raster);
   TextureEntry& textureEntry(const engine::Texture& texture);
   SDL_Texture* upload(const PixelImage& image, bool sharp = false);
   void paintText(PaintBuffer& buffer, const TextRequest& request);
 
   SDL_Renderer* renderer_;
   TextRenderer& text_;
-  std::function<void(const std::string&)> report_;
   float density_ = 1;
   std::map<const engine::Sprite*, SpriteEntry> sprites_;
   std::map<const engine::Texture*, TextureEntry> textures_;

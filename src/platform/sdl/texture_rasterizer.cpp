@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/sdl/def_reader.h"
-
 namespace platform {
 namespace {
 
@@ -31,26 +29,17 @@ float valueNoise(float u, float v, int cells, std::uint32_t seed) {
 
 }  // namespace
 
-TextureRaster rasterizeTexture(const nlohmann::json& def, const std::string& name, std::string& error) {
-  static const nlohmann::json kEmpty = nlohmann::json::object();
-  const std::string where = "texture \"" + name + "\"";
-  if (!def.is_object()) error = where + ": expected an object such as {\"color\": \"#3a3d5c\", \"pattern\": \"stripes\"}";
-  DefReader r(def.is_object() ? def : kEmpty, where);
-  const Color c1 = r.color("color", {1, 1, 1, 1});
-  const std::string pattern = r.choice("pattern", {"plain", "stripes", "checker", "noise", "dots", "grid"});
-  const Color c2 = r.color("color2", {c1.r * 0.7f, c1.g * 0.7f, c1.b * 0.7f, c1.a});
-  const int size = r.integer("size", 64, 2, 1024);
-  const int count = r.integer("count", pattern == "noise" ? 6 : 8, 1, 256);
-  const float width = r.number("width", 0.5f, 0.01f, 0.99f);
-  const std::string direction = r.choice("direction", {"u", "v"});
+TextureRaster rasterizeTexture(const engine::TextureDef& def, const std::string& name) {
+  using engine::TexturePattern;
+  const Color c1 = def.color;
+  const TexturePattern pattern = def.pattern;
+  const Color c2 = def.secondColor();
+  const int size = def.size;
+  const int count = def.cells();
+  const float width = def.width;
   TextureRaster out;
-  out.sharp = r.choice("filter", {pattern == "noise" ? "smooth" : "sharp", pattern == "noise" ? "sharp" : "smooth"}) == "sharp";
-  out.repeat = r.pair("repeat", {1, 1});
-  if (out.repeat.x <= 0 || out.repeat.y <= 0 || out.repeat.x > 256 || out.repeat.y > 256) {
-    r.fail("repeat", "[u, v] between 0 and 256");
-    out.repeat = {1, 1};
-  }
-  if (!r.ok() && error.empty()) error = r.error();
+  out.sharp = def.sharp();
+  out.repeat = def.repeat;
 
   std::uint32_t seed = 2166136261u;
   for (char ch : name) seed = (seed ^ static_cast<std::uint8_t>(ch)) * 16777619u;
@@ -66,19 +55,19 @@ TextureRaster rasterizeTexture(const nlohmann::json& def, const std::string& nam
       const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
       const float v = 1.f - (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
       float t = 0;  // 0: color, 1: color2
-      if (pattern == "stripes") {
+      if (pattern == TexturePattern::Stripes) {
         // The colour changes along `direction`: with "u" the bands stand
         // upright in the picture and a u offset (a belt's scroll) moves them.
-        const float s = direction == "u" ? u : v;
+        const float s = def.direction == engine::TextureAxis::U ? u : v;
         t = std::fmod(s * n, 1.f) < width ? 0.f : 1.f;
-      } else if (pattern == "checker") {
+      } else if (pattern == TexturePattern::Checker) {
         t = ((static_cast<int>(u * n) + static_cast<int>(v * n)) % 2) ? 1.f : 0.f;
-      } else if (pattern == "noise") {
+      } else if (pattern == TexturePattern::Noise) {
         t = 0.65f * valueNoise(u, v, count, seed) + 0.35f * valueNoise(u, v, count * 4, seed * 31u);
-      } else if (pattern == "dots") {
+      } else if (pattern == TexturePattern::Dots) {
         const float fu = std::fmod(u * n, 1.f) - 0.5f, fv = std::fmod(v * n, 1.f) - 0.5f;
         t = std::sqrt(fu * fu + fv * fv) < width * 0.5f ? 1.f : 0.f;
-      } else if (pattern == "grid") {
+      } else if (pattern == TexturePattern::Grid) {
         const float fu = std::fmod(u * n, 1.f), fv = std::fmod(v * n, 1.f);
         const float line = (1 - width) * 0.5f;
         t = (fu < line || fv < line) ? 1.f : 0.f;

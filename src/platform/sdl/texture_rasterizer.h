@@ -3,8 +3,7 @@
 // checker, dots, a grid or soft noise between two colours.
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/asset_defs.h"
 #include "engine/math.h"
 #include "platform/sdl/pixel_image.h"
 
@@ -16,7 +15,7 @@ struct TextureRaster {
   bool sharp = true;          // hard-edged patterns are sampled without blurring
 };
 
-// A bad field keeps its default and sets `error`; the texture is still made.
-TextureRaster rasterizeTexture(const nlohmann::json& def, const std::string& name, std::string& error);
+// `name` seeds the noise, so each texture's grain is its own and never changes.
+TextureRaster rasterizeTexture(const engine::TextureDef& def, const std::string& name);
 
 }  // namespace platform

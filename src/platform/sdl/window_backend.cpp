@@ -17,11 +17,12 @@
 #include "engine/ui_events.h"
 #include "engine/world.h"
 #include "platform/sdl/audio_player.h"
-#include "platform/sdl/png_writer.h"
 #include "platform/sdl/text_renderer.h"
 #include "platform/sdl/texture_cache.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/page_calls.h"
+#else
+#include "platform/sdl/png_writer.h"
 #endif
 
 namespace platform {
@@ -94,7 +95,7 @@ WindowBackend::WindowBackend(const WindowOptions& options, std::string& error) :
 
   text_ = std::make_unique<TextRenderer>(renderer_);
   if (!text_->hasFonts()) std::fprintf(stderr, "smashbelt: %s\n", text_->fontError().c_str());
-  textures_ = std::make_unique<TextureCache>(renderer_, *text_, [this](const std::string& l) { report(l); });
+  textures_ = std::make_unique<TextureCache>(renderer_, *text_);
   audio_->setReporter([this](const std::string& l) { report(l); });
 
   // The first frame shows the background at once rather than garbage while content starts.
@@ -443,6 +444,12 @@ void WindowBackend::drawOnly(engine::Engine& engine) {
 
 // ------------------------------------------------------------------ screenshots
 
+#ifdef __EMSCRIPTEN__
+// The page links no PNG library: the browser takes its own pictures of the canvas.
+bool WindowBackend::screenshot(const std::string&, std::string& error) {
+  return error = "the page takes no screenshots (the browser's own show the canvas)", false;
+}
+#else
 bool WindowBackend::screenshot(const std::string& file, std::string& error) {
   if (!engine_) return error = "no frame has been drawn yet", false;
   // The presented picture is gone once it is shown, so the same state is drawn again.
@@ -459,6 +466,7 @@ bool WindowBackend::screenshot(const std::string& file, std::string& error) {
     return error = std::string("reading the frame failed: ") + SDL_GetError(), false;
   return writePng(file, im, error);
 }
+#endif
 
 // ------------------------------------------------------------------ sound and the rest
 
