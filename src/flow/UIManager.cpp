@@ -4,9 +4,10 @@
 #include <string>
 
 #include "flow/UIManagerHelpers.h"
+#include "gameplay/BeltAnim.h"
 #include "motion/TweenRotate.h"
 #include "motion/TweenScale.h"
-#include "services/ServiceSettings.h"
+#include "services/sdk/ServiceSettings.h"
 #include "shop/Shop.h"
 #include "state/GameManager.h"
 
@@ -167,7 +168,31 @@ SceneObject* UIManager::shopPlayer(int index) const {
 
 // ---------------------------------------------------------------- start-up and frame tick
 
-void UIManager::created() { Instance.reset(this); }
+void UIManager::created() {
+  Instance.reset(this);
+  PlayScreen::Live.reset(this);
+  MenuScreen::Live.reset(this);
+}
+
+void UIManager::addPoint() {
+  Score += 1;
+  UpdateScoreLbl();
+}
+
+int UIManager::boosterBand() const {
+  const engine::Image* booster = ScoreBooster.get();
+  return booster ? SpeedBand(booster->fillAmount()) : 1;
+}
+
+namespace {
+bool shownInScene(const engine::Ref<SceneObject>& page) {
+  const SceneObject* o = page.get();
+  return o && o->activeInHierarchy();
+}
+}  // namespace
+
+bool UIManager::showsUnlockPopup() const { return shownInScene(UnlockedPopupPage); }
+bool UIManager::showsLevelFail() const { return shownInScene(LevelFailPage); }
 
 void UIManager::started() {
   show(Terms, !prefs().hasKey("Terms"));
@@ -260,9 +285,8 @@ void UIManager::StartGame() {
   stopMusic();
   GamePlayManager* g = spawner();
   if (SoundManager* s = sound()) s->PlayMusic(g ? g->IngameMusic : nullptr, 1);
-  // The belt's scroller is another subsystem's class: switched by its type name.
   if (SceneObject* belt = BeltAnim.get())
-    if (engine::Component* scroller = belt->getComponentByType("BeltAnim")) scroller->setEnabled(true);
+    if (auto* scroller = belt->getComponent<::BeltAnim>()) scroller->setEnabled(true);
   show(IngameUI, true);
   show(Menu, false);
   show(coinPanel, false);
@@ -379,7 +403,7 @@ void UIManager::ActivatePowerUp() {
   if (g && !g->PowerUpEffect.empty())
     if (const auto* effect = entry(g->PowerUpEffect, GameManager::CurrentPlayer(), "PowerUpEffect", engine().log()))
       show(*effect, true);
-  callLater("CancelPowerUp", 5.f);
+  callLater(&UIManager::CancelPowerUp, 5.f);
 }
 
 void UIManager::CancelPowerUp() {

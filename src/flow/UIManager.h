@@ -14,10 +14,12 @@
 #include "engine/render.h"
 #include "engine/routine.h"
 #include "engine/ui.h"
+#include "gameplay/PlayScreen.h"
+#include "shop/MenuScreen.h"
 
 class Shop;
 
-class UIManager : public engine::Component {
+class UIManager : public engine::Component, public PlayScreen, public MenuScreen {
   SB_COMPONENT(UIManager)
  public:
   // The live instance; set at creation, the last created wins.
@@ -160,6 +162,26 @@ class UIManager : public engine::Component {
   // Digit the continue offer shows for a countdown value: t x 10 rounded
   // half to even.
   static int CountdownDigit(float t);
+
+  // --- as the belt items and the shop and mission pages see the screen
+  int score() const override { return Score; }
+  void addPoint() override;
+  void armScoreBoost() override { StartScoreBoost = true; }
+  int boosterBand() const override;
+  void powerUpChanged() override { CheckPowerUp(); }
+  void levelFailed() override { LevelFailed(); }
+  void levelCompleted() override { LevelCompleted(); }
+  void crateBroken() override { InvokeUnlock(); }
+  bool showsUnlockPopup() const override;
+  bool showsLevelFail() const override;
+  void showCoins() override { UpdateCoins(); }
+  void applyTheme() override { ChangeTheme(); }
+  const engine::AudioClip* clickClip() const override { return ButtonClick; }
+  const engine::AudioClip* coinsClip() const override { return CoinsAnim; }
+  const engine::AudioClip* unlockClip() const override { return UnlockItem; }
+  engine::Label* balanceLabel() const override { return TotalCoins.get(); }
+  engine::ParticleSystem* confetti() const override { return Confetti.get(); }
+  void setMissionDone(bool done) override { isMissionDone = done; }
 
  protected:
   void created() override;

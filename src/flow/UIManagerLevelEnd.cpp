@@ -13,9 +13,9 @@ using namespace uimanager_detail;
 
 namespace {
 
-// Drops a delayed call of that name on every belt item, pooled ones too:
+// Drops that delayed call on every belt item, pooled ones too:
 // the run's outcome is decided, so what the items scheduled no longer counts.
-void cancelBeltCalls(engine::World& world, const char* method) {
+void cancelBeltCalls(engine::World& world, void (BeltObject::*method)()) {
   world.forEachObject([method](SceneObject& o) {
     if (BeltObject* item = o.getComponent<BeltObject>()) item->cancelCall(method);
     return true;
@@ -35,7 +35,8 @@ bool UIManager::decideOutcome(RunOutcome outcome) {
     return false;
   }
   outcome_ = outcome;
-  cancelBeltCalls(engine().world(), outcome == RunOutcome::Completed ? "InvokeLevelFail" : "InvokeCheckerBoxFunction");
+  cancelBeltCalls(engine().world(), outcome == RunOutcome::Completed ? &BeltObject::InvokeLevelFail
+                                                                     : &BeltObject::InvokeCheckerBoxFunction);
   return true;
 }
 
@@ -154,7 +155,7 @@ void UIManager::PostLevelCompleted() {
   setHit(false);
 }
 
-void UIManager::InvokeUnlock() { callLater("CheckUnlock", 1.0f); }
+void UIManager::InvokeUnlock() { callLater(&UIManager::CheckUnlock, 1.0f); }
 
 void UIManager::CheckUnlock() {
   const GamePlayManager* g = spawner();
@@ -180,7 +181,8 @@ void UIManager::LevelFailed() {
   if (g && g->IfReachedChecker) {
     g->gamestarted = false;
     outcome_ = RunOutcome::Failed;
-    if (!isCallPending("showGameOverPopup") && !showing(LevelFailPage)) callLater("showGameOverPopup", 1.0f);
+    if (!isCallPending(&UIManager::showGameOverPopup) && !showing(LevelFailPage))
+      callLater(&UIManager::showGameOverPopup, 1.0f);
     return;
   }
   if (showing(LevelFailPage) || showing(PreLevelFail)) return;
@@ -269,7 +271,7 @@ void UIManager::OnShowAds() {
     ui->currentShowingAdsPopup = {};
     // The run starts again: failures still scheduled from before the offer
     // belong to the run that was just bought back.
-    cancelBeltCalls(ui->engine().world(), "InvokeLevelFail");
+    cancelBeltCalls(ui->engine().world(), &BeltObject::InvokeLevelFail);
     ui->outcome_ = RunOutcome::Open;
   });
 }

@@ -7,8 +7,8 @@
 #include "audio/SoundManager.h"
 #include "engine/animator.h"
 #include "engine/engine.h"
-#include "flow/UIManager.h"
 #include "shop/CheckClaimButton.h"
+#include "shop/MenuScreen.h"
 #include "shop/MoveCoins.h"
 #include "state/GameManager.h"
 
@@ -19,11 +19,6 @@ constexpr int kReveals = 3;
 constexpr int kFewestFlightCoins = 5;
 constexpr int kMostFlightCoinsPlusOne = 9;
 
-void playClip(const engine::AudioClip* UIManager::*clip) {
-  SoundManager* s = SoundManager::instance.get();
-  UIManager* ui = UIManager::Instance.get();
-  if (s && ui) s->PlaySingle(ui->*clip, 1.0f);
-}
 }  // namespace
 
 void FreeRewards::Fruit::describe(engine::RecordBuilder<Fruit>& r) {
@@ -55,7 +50,7 @@ void FreeRewards::OnMyButtonClick1() {
   if (CheckClaimButton* page = CheckClaimButton::Instance.get()) page->CheckBronze(ClickCount);
   if (ClickCount <= kReveals) {
     setInteractable(false);
-    playClip(&UIManager::ButtonClick);
+    MenuScreen::playClip(&MenuScreen::clickClip);
     engine().log().write("Click Count==================" + std::to_string(ClickCount));
     if (engine::SceneObject* c = Coin.get())
       if (engine::Animator* a = c->getComponent<engine::Animator>()) {
@@ -64,7 +59,7 @@ void FreeRewards::OnMyButtonClick1() {
         // enabled controller is told to play the reveal.
         a->SetBool(kRevealFlag, true);
       }
-    callLater("DisableCoin", 1.0f);
+    callLater(&FreeRewards::DisableCoin, 1.0f);
   }
   if (ClickCount == kReveals)
     if (CheckClaimButton* page = CheckClaimButton::Instance.get())
@@ -102,5 +97,5 @@ void FreeRewards::DisableCoin() {
   setInteractable(false);
   const int flight = engine().random().range(kFewestFlightCoins, kMostFlightCoinsPlusOne);
   if (page) page->MoveCoins(flight, MoveCoins::PointOf(object()));
-  playClip(&UIManager::CoinsAnim);
+  MenuScreen::playClip(&MenuScreen::coinsClip);
 }
