@@ -2,14 +2,13 @@
 // and the engine uses no SDL: the guard script in tools/ must pass on the tree,
 // and must catch each kind of breach.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -55,7 +54,8 @@ TEST(FolderOrder, TheGuardCatchesABreach) {
        "src/platform/sdl/bad.cpp:1:"},
       {"the SDKs including their users", "services/sdk/bad.cpp", "#include \"services/AdInitializer.h\"",
        "src/services/sdk/bad.cpp:1:"},
-      {"a folder the order does not list", "newfolder/bad.cpp", "int x = 0;", "src/newfolder/: not in the folder order"},
+      {"a folder the order does not list", "newfolder/bad.cpp", "int x = 0;",
+       "src/newfolder/: not in the folder order"},
   };
   for (const Case& c : cases) {
     const fs::path root = fs::temp_directory_path() / ("sb-folder-order-" + std::to_string(::getpid()));
