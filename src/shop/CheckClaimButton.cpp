@@ -40,7 +40,19 @@ void CheckClaimButton::describe(engine::TypeBuilder<CheckClaimButton>& t) {
 }
 SB_REGISTER_COMPONENT(CheckClaimButton)
 
-void CheckClaimButton::created() { Instance.reset(this); }
+void CheckClaimButton::created() {
+  Instance.reset(this);
+  PrizePage::Live.reset(this);
+}
+
+void CheckClaimButton::offerClaim() {
+  if (engine::SceneObject* claim = ClaimButton.get()) claim->setActive(true);
+}
+
+void CheckClaimButton::prizePaid(int flightCoins, engine::Vec3 from) {
+  if (engine::Label* l = TotalCoins.get()) l->text = std::to_string(GameManager::TotalCoins());
+  MoveCoins(flightCoins, from);
+}
 
 void CheckClaimButton::started() {
   if (engine::Label* l = TotalCoins.get()) l->text = std::to_string(GameManager::TotalCoins());

@@ -7,9 +7,9 @@
 #include "audio/SoundManager.h"
 #include "engine/animator.h"
 #include "engine/engine.h"
-#include "shop/CheckClaimButton.h"
 #include "shop/MenuScreen.h"
 #include "shop/MoveCoins.h"
+#include "shop/PrizePage.h"
 #include "state/GameManager.h"
 
 int FreeRewards::ClickCount = 0;
@@ -45,9 +45,9 @@ void FreeRewards::setInteractable(bool interactable) {
 }
 
 void FreeRewards::OnMyButtonClick1() {
-  if (const CheckClaimButton* page = CheckClaimButton::Instance.get(); page && page->isClosing()) return;
+  if (const PrizePage* page = PrizePage::Live.get(); page && page->closing()) return;
   ClickCount += 1;
-  if (CheckClaimButton* page = CheckClaimButton::Instance.get()) page->CheckBronze(ClickCount);
+  if (PrizePage* page = PrizePage::Live.get()) page->prizeOpened(ClickCount);
   if (ClickCount <= kReveals) {
     setInteractable(false);
     MenuScreen::playClip(&MenuScreen::clickClip);
@@ -62,8 +62,7 @@ void FreeRewards::OnMyButtonClick1() {
     callLater(&FreeRewards::DisableCoin, 1.0f);
   }
   if (ClickCount == kReveals)
-    if (CheckClaimButton* page = CheckClaimButton::Instance.get())
-      if (engine::SceneObject* claim = page->ClaimButton.get()) claim->setActive(true);
+    if (PrizePage* page = PrizePage::Live.get()) page->offerClaim();
 }
 
 void FreeRewards::DisableCoin() {
@@ -88,14 +87,11 @@ void FreeRewards::DisableCoin() {
     const long long wallet = static_cast<long long>(GameManager::TotalCoins()) + prize.Fruits;
     GameManager::TotalCoins(static_cast<int>(std::clamp<long long>(wallet, 0, std::numeric_limits<int>::max())));
     engine::Prefs& prefs = engine().prefs();
-    prefs.setInt(CheckClaimButton::kPaidKey, prefs.getInt(CheckClaimButton::kPaidKey, 0) + 1);
+    prefs.setInt(PrizePage::kPaidKey, prefs.getInt(PrizePage::kPaidKey, 0) + 1);
   }
-  CheckClaimButton* page = CheckClaimButton::Instance.get();
-  if (page)
-    if (engine::Label* l = page->TotalCoins.get()) l->text = std::to_string(GameManager::TotalCoins());
   if (engine::Label* l = CoinsText.get()) l->object().setActive(true);
   setInteractable(false);
   const int flight = engine().random().range(kFewestFlightCoins, kMostFlightCoinsPlusOne);
-  if (page) page->MoveCoins(flight, MoveCoins::PointOf(object()));
+  if (PrizePage* page = PrizePage::Live.get()) page->prizePaid(flight, MoveCoins::PointOf(object()));
   MenuScreen::playClip(&MenuScreen::coinsClip);
 }
