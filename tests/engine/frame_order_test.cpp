@@ -13,8 +13,15 @@ void trace(const engine::Component& c, const std::string& what) {
   if (gTrace) gTrace->push_back(c.object().name() + "." + what);
 }
 
+// An interface a component may implement; Refs hold it like the component.
+class Pingable {
+ public:
+  virtual ~Pingable() = default;
+  virtual void ping() = 0;
+};
+
 // Records every hook it receives, and can schedule work from its hooks.
-class Probe : public engine::Component {
+class Probe : public engine::Component, public Pingable {
   SB_COMPONENT(Probe)
  public:
   float delay = -1;         // callLater("Ping", delay) in started() when >= 0
@@ -24,6 +31,7 @@ class Probe : public engine::Component {
   engine::Ref<engine::SceneObject> activateInTick;
 
   void Ping() { trace(*this, "Ping@" + std::to_string(engine().time().frameCount)); }
+  void ping() override { Ping(); }
   void StopPing() { cancelCall("Ping"); }
   void Pong() { trace(*this, "Pong@" + std::to_string(engine().time().frameCount)); }
   void Unlisted() { trace(*this, "Unlisted"); }  // not described: cannot be called later
@@ -246,11 +254,14 @@ TEST_F(FrameOrderTest, DestroyTakesEffectAtEndOfFrameAndKillsCalls) {
   ASSERT_TRUE(start());
   step();
   engine::Ref<engine::SceneObject> a(find("a"));
+  const engine::Ref<Pingable> asInterface(component<Probe>("a"));
   engine.world().destroy(*a);
   EXPECT_TRUE(a);  // still there until the end of the frame
+  EXPECT_TRUE(asInterface);
   take();
   step();
   EXPECT_FALSE(a);
+  EXPECT_FALSE(asInterface);
   Trace t = take();
   EXPECT_EQ(t, (Trace{"b.physics", "b.tick@2", "a.disabled", "a.destroyed"}));
   stepSeconds(1);
