@@ -19,36 +19,55 @@ void Component::setEnabled(bool enabled) {
 
 bool Component::isActiveAndEnabled() const { return live_; }
 
-void Component::callLater(std::string_view method, float delaySeconds) {
-  const MethodInfo* m = type().method(method);
-  Engine& e = engine();
+namespace {
+
+// `m` is what the reflection table gave for `shown` (null: not there).
+void schedule(Component& self, const MethodInfo* m, const std::string& shown, float firstDelaySeconds,
+              float intervalSeconds, bool repeating) {
+  Engine& e = self.engine();
   if (!m || m->arity != 0) {
-    e.log().write(type().name() + ": no method \"" + std::string(method) + "\" to call later");
+    e.log().write(self.type().name() + ": no method " + shown + (repeating ? " to call repeatedly" : " to call later"));
     return;
   }
-  e.scheduler().schedule(*this, *m, e.time().time + delaySeconds, 0);
+  if (repeating && intervalSeconds <= 0) {
+    e.log().write(self.type().name() + ": repeating call " + shown + " needs an interval above 0; it runs once");
+    intervalSeconds = 0;
+  }
+  e.scheduler().schedule(self, *m, e.time().time + firstDelaySeconds, repeating ? intervalSeconds : 0);
+}
+
+std::string inQuotes(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+}  // namespace
+
+void Component::callLater(std::string_view method, float delaySeconds) {
+  schedule(*this, type().method(method), inQuotes(method), delaySeconds, 0, false);
 }
 
 void Component::callRepeating(std::string_view method, float firstDelaySeconds, float intervalSeconds) {
-  const MethodInfo* m = type().method(method);
-  Engine& e = engine();
-  if (!m || m->arity != 0) {
-    e.log().write(type().name() + ": no method \"" + std::string(method) + "\" to call repeatedly");
-    return;
-  }
-  if (intervalSeconds <= 0) {
-    e.log().write(type().name() + ": repeating call \"" + std::string(method) +
-                  "\" needs an interval above 0; it runs once");
-    intervalSeconds = 0;
-  }
-  e.scheduler().schedule(*this, *m, e.time().time + firstDelaySeconds, intervalSeconds);
+  schedule(*this, type().method(method), inQuotes(method), firstDelaySeconds, intervalSeconds, true);
+}
+
+void Component::callLaterAction(Action action, float firstDelaySeconds, float intervalSeconds, bool repeating) {
+  const MethodInfo* m = type().method(action);
+  schedule(*this, m, m ? inQuotes(m->name) : "(a member it does not describe)", firstDelaySeconds, intervalSeconds,
+           repeating);
 }
 
 void Component::cancelCall(std::string_view method) { engine().scheduler().cancel(*this, method); }
 
+void Component::cancelAction(Action action) {
+  if (const MethodInfo* m = type().method(action)) cancelCall(m->name);
+}
+
 void Component::cancelCalls() { engine().scheduler().cancelAll(*this); }
 
 bool Component::isCallPending(std::string_view method) const { return engine().scheduler().isPending(*this, method); }
+
+bool Component::isActionPending(Action action) const {
+  const MethodInfo* m = type().method(action);
+  return m && isCallPending(m->name);
+}
 
 RoutineHandle Component::startRoutine(Routine routine) {
   Engine& e = engine();

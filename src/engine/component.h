@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/ref.h"
 #include "engine/routine.h"
@@ -50,6 +51,33 @@ class Component : public Lifetime {
   void cancelCalls();
   bool isCallPending(std::string_view method) const;
 
+  // The same calls naming the method by member (callLater(&Belt::Stop, 1)):
+  // a misspelt name does not compile, and the member is looked up in the
+  // class's reflection table like a name, so a method the class does not
+  // describe is logged and ignored.
+  using Action = void (Component::*)();
+  template <class C>
+  static Action asAction(void (C::*method)()) {
+    static_assert(std::is_base_of_v<Component, C>, "a delayed call names a member of a component");
+    return static_cast<Action>(method);
+  }
+  template <class C>
+  void callLater(void (C::*method)(), float delaySeconds) {
+    callLaterAction(asAction(method), delaySeconds, 0, false);
+  }
+  template <class C>
+  void callRepeating(void (C::*method)(), float firstDelaySeconds, float intervalSeconds) {
+    callLaterAction(asAction(method), firstDelaySeconds, intervalSeconds, true);
+  }
+  template <class C>
+  void cancelCall(void (C::*method)()) {
+    cancelAction(asAction(method));
+  }
+  template <class C>
+  bool isCallPending(void (C::*method)()) const {
+    return isActionPending(asAction(method));
+  }
+
   // Timed routines: the first step runs at once; they stop when the object is
   // deactivated or destroyed, or by handle.
   RoutineHandle startRoutine(Routine routine);
@@ -72,6 +100,9 @@ class Component : public Lifetime {
   virtual void destroyed() {}
 
  private:
+  void callLaterAction(Action action, float firstDelaySeconds, float intervalSeconds, bool repeating);
+  void cancelAction(Action action);
+  bool isActionPending(Action action) const;
   friend class World;
   friend class Engine;
   friend class PhysicsDispatch;

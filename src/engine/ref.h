@@ -2,6 +2,7 @@
 // Non-owning references that turn null when their target is destroyed, so a
 // component may hold on to another object across scene loads without dangling.
 #include <memory>
+#include <type_traits>
 
 namespace engine {
 
@@ -29,7 +30,7 @@ class Ref {
 
   void reset(T* target = nullptr) {
     ptr_ = target;
-    token_ = target ? static_cast<const Lifetime*>(target)->lifetimeToken() : std::weak_ptr<char>{};
+    token_ = target ? lifetimeOf(target)->lifetimeToken() : std::weak_ptr<char>{};
   }
   T* get() const { return (ptr_ && !token_.expired()) ? ptr_ : nullptr; }
   T* operator->() const { return get(); }
@@ -39,6 +40,14 @@ class Ref {
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
  private:
+  // An interface a component implements is not a Lifetime itself: the object
+  // behind it is.
+  static const Lifetime* lifetimeOf(const T* target) {
+    if constexpr (std::is_base_of_v<Lifetime, T>)
+      return static_cast<const Lifetime*>(target);
+    else
+      return dynamic_cast<const Lifetime*>(target);
+  }
   template <class U>
   friend class Ref;
   T* ptr_ = nullptr;

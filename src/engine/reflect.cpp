@@ -80,6 +80,12 @@ const MethodInfo* TypeInfo::method(std::string_view name) const {
   return nullptr;
 }
 
+const MethodInfo* TypeInfo::method(Component::Action member) const {
+  for (const auto& m : methods_)
+    if (m.member && m.member == member) return &m;
+  return nullptr;
+}
+
 const StaticFieldInfo* TypeInfo::staticField(std::string_view name) const {
   for (const auto& s : statics_)
     if (s.name == name) return &s;

@@ -86,6 +86,9 @@ struct MethodInfo {
   // taking `arity` numbers and dropping the result: delayed calls fire
   // through it without building or reading any JSON. Empty otherwise.
   std::function<void(Component&, const double* args)> callNumeric;
+  // Set for methods that take nothing and return nothing: the member itself,
+  // so code can name a delayed call by member and still go through this table.
+  Component::Action member = nullptr;
 };
 
 struct StaticFieldInfo {
@@ -427,6 +430,8 @@ class TypeInfo {
   const std::vector<FieldInfo>& fields() const { return fields_; }
   const FieldInfo* field(std::string_view name) const;
   const MethodInfo* method(std::string_view name) const;
+  // The entry made for `member`; null when the class does not describe it.
+  const MethodInfo* method(Component::Action member) const;
   const std::vector<MethodInfo>& methods() const { return methods_; }
   const StaticFieldInfo* staticField(std::string_view name) const;
   const std::vector<StaticFieldInfo>& staticFields() const { return statics_; }
@@ -513,7 +518,9 @@ class TypeBuilder {
   template <class B, class R, class... A>
   TypeBuilder& method(std::string name, R (B::*fn)(A...)) {
     static_assert(std::is_base_of_v<B, D>);
-    info_.methods_.push_back(bindMethod<D, R (B::*)(A...), R, A...>(std::move(name), fn));
+    MethodInfo m = bindMethod<D, R (B::*)(A...), R, A...>(std::move(name), fn);
+    if constexpr (sizeof...(A) == 0 && std::is_void_v<R>) m.member = Component::asAction(fn);
+    info_.methods_.push_back(std::move(m));
     return *this;
   }
   template <class B, class R, class... A>

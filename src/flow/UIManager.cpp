@@ -1,18 +1,15 @@
 #include "flow/UIManager.h"
 
-#include <cmath>
 #include <string>
+#include <string_view>
 
 #include "flow/UIManagerHelpers.h"
-#include "motion/TweenRotate.h"
-#include "motion/TweenScale.h"
-#include "services/ServiceSettings.h"
 #include "shop/Shop.h"
 #include "state/GameManager.h"
 
-// Sections: reflection · helpers · start-up and frame tick · menu flow ·
-// score, speed and power-up · themes. Level completion, failure and the
-// puzzle controls are in UIManagerLevelEnd.cpp.
+// The reflected face, the start-up and frame tick, and the button table; each
+// section's work is in its own class (MenuFlow.cpp, Hud.cpp, LevelEnd.cpp,
+// ContinueOffer.cpp, ThemePicker.cpp).
 
 engine::Ref<UIManager> UIManager::Instance;
 
@@ -129,29 +126,9 @@ SB_REGISTER_COMPONENT(UIManager)
 
 using namespace uimanager_detail;
 
-float UIManager::BoosterStep(float fill, bool rising) {
-  if (rising) fill = clamp01(lerp(fill, fill + 0.2f, 0.03f));
-  return clamp01(lerp(fill, fill - 0.1f, 0.04f));
-}
-
-int UIManager::SpeedBand(float f) {
-  if (f < 0.2f) return 1;
-  if (f > 0.2f && f < 0.4f) return 2;
-  if (f > 0.4f && f < 0.6f) return 3;
-  if (f > 0.6f && f < 0.8f) return 4;
-  if (f > 0.8f && f < 1.0f) return 5;
-  return 0;
-}
-
-int UIManager::CountdownDigit(float t) {
-  const float x = t * 10.f;
-  const float low = std::floor(x);
-  const float rest = x - low;
-  if (rest > 0.5f) return static_cast<int>(low) + 1;
-  if (rest < 0.5f) return static_cast<int>(low);
-  const int l = static_cast<int>(low);
-  return l % 2 == 0 ? l : l + 1;
-}
+float UIManager::BoosterStep(float fill, bool rising) { return Hud::boosterStep(fill, rising); }
+int UIManager::SpeedBand(float fill) { return Hud::speedBand(fill); }
+int UIManager::CountdownDigit(float t) { return ContinueOffer::countdownDigit(t); }
 
 int UIManager::PriceOf(int levelIndex) const {
   const GamePlayManager* g = spawner();
@@ -167,7 +144,11 @@ SceneObject* UIManager::shopPlayer(int index) const {
 
 // ---------------------------------------------------------------- start-up and frame tick
 
-void UIManager::created() { Instance.reset(this); }
+void UIManager::created() {
+  Instance.reset(this);
+  PlayScreen::Live.reset(this);
+  MenuScreen::Live.reset(this);
+}
 
 void UIManager::started() {
   show(Terms, !prefs().hasKey("Terms"));
@@ -201,306 +182,113 @@ void UIManager::started() {
 }
 
 void UIManager::tick() {
-  const engine::InputState& in = engine().input();
-  if (in.pointerReleasedThisFrame) show(Appreciation, false);
-
-  if (engine::Image* booster = ScoreBooster.get()) {
-    const GamePlayManager* g = spawner();
-    const bool rising = in.pointerHeld && g && g->gamestarted && StartScoreBoost;
-    booster->setFillAmount(BoosterStep(booster->fillAmount(), rising));
-  }
+  if (engine().input().pointerReleasedThisFrame) show(Appreciation, false);
+  hud_.tickBooster();
   CalculateSpeed();
   CalculateScore();
-  openWaitingPage();
-  redrawCoins();
+  levelEnd_.openWaitingPage();
+  menu_.followCoins();
 }
 
-// ---------------------------------------------------------------- menu flow
+// ---------------------------------------------------------------- as the belt items and pages see it
 
+void UIManager::addPoint() {
+  Score += 1;
+  UpdateScoreLbl();
+}
+
+int UIManager::boosterBand() const {
+  const engine::Image* booster = ScoreBooster.get();
+  return booster ? SpeedBand(booster->fillAmount()) : 1;
+}
+
+namespace {
+bool shownInScene(const engine::Ref<SceneObject>& page) {
+  const SceneObject* o = page.get();
+  return o && o->activeInHierarchy();
+}
+}  // namespace
+
+bool UIManager::showsUnlockPopup() const { return shownInScene(UnlockedPopupPage); }
+bool UIManager::showsLevelFail() const { return shownInScene(LevelFailPage); }
+
+// ---------------------------------------------------------------- buttons
+
+namespace {
+void click(UIManager& ui) { play(ui.ButtonClick, 1); }
+}  // namespace
+
+// The menu's buttons send their names; a name not in the table does nothing.
 void UIManager::OnButtonClick(const std::string& name) {
-  const auto click = [this] { play(ButtonClick, 1); };
-  if (name == "Start") {
-    StartGame();
-  } else if (name == "Retry") {
-    click(), Retry();
-  } else if (name == "Shop") {
-    click(), OpenShop();
-  } else if (name == "Missions") {
-    click(), Missions();
-  } else if (name == "Settings") {
-    click(), Settings();
-  } else if (name == "CloseS") {
-    click(), CloseSettings();
-  } else if (name == "CloseM") {
-    click(), CloseMissions();
-  } else if (name == "Rate") {
-    Rate();
-  } else if (name == "Bolo") {
-    prefs().setInt("Bolo", 1);
-    engine().loadScene(1);
-  } else if (name == "Theme0") {
-    click();
-    CurrentSelectedTheme = 0;
-    themePicked_ = true;
-    if (const std::string* n = entry(ThemeName, 0, "ThemeName", engine().log())) setText(ThemeNameText, *n);
-    if (const auto* img = entry(ThemeImage, 0, "ThemeImage", engine().log())) setSprite(Themeimage, *img, false);
-  } else if (name == "Theme1" || name == "Theme2" || name == "Theme3") {
-    click();
-    const int n = name.back() - '0';
-    Theme(n);
-    if (const std::string* s = entry(ThemeName, n, "ThemeName", engine().log())) setText(ThemeNameText, *s);
-    if (const auto* img = entry(ThemeImage, n, "ThemeImage", engine().log())) setSprite(Themeimage, *img, false);
-    engine().log().debug(std::to_string(CurrentSelectedTheme));
-  } else if (name == "ThemeBuy") {
-    click(), ThemeBuyBtn(0);
-  }
+  struct Button {
+    std::string_view name;
+    void (*press)(UIManager&);
+  };
+  static const Button kButtons[] = {
+      {"Start", [](UIManager& ui) { ui.StartGame(); }},
+      {"Retry", [](UIManager& ui) { click(ui), ui.Retry(); }},
+      {"Shop", [](UIManager& ui) { click(ui), ui.OpenShop(); }},
+      {"Missions", [](UIManager& ui) { click(ui), ui.Missions(); }},
+      {"Settings", [](UIManager& ui) { click(ui), ui.Settings(); }},
+      {"CloseS", [](UIManager& ui) { click(ui), ui.CloseSettings(); }},
+      {"CloseM", [](UIManager& ui) { click(ui), ui.CloseMissions(); }},
+      {"Rate", [](UIManager& ui) { ui.Rate(); }},
+      {"Bolo",
+       [](UIManager& ui) {
+         prefs().setInt("Bolo", 1);
+         ui.engine().loadScene(1);
+       }},
+      {"Theme0", [](UIManager& ui) { ui.themes_.tapped(0); }},
+      {"Theme1", [](UIManager& ui) { ui.themes_.tapped(1); }},
+      {"Theme2", [](UIManager& ui) { ui.themes_.tapped(2); }},
+      {"Theme3", [](UIManager& ui) { ui.themes_.tapped(3); }},
+      {"ThemeBuy", [](UIManager& ui) { click(ui), ui.ThemeBuyBtn(0); }},
+  };
+  for (const Button& b : kButtons)
+    if (b.name == name) return b.press(*this);
 }
 
-void UIManager::StartGame() {
-  stopMusic();
-  GamePlayManager* g = spawner();
-  if (SoundManager* s = sound()) s->PlayMusic(g ? g->IngameMusic : nullptr, 1);
-  // The belt's scroller is another subsystem's class: switched by its type name.
-  if (SceneObject* belt = BeltAnim.get())
-    if (engine::Component* scroller = belt->getComponentByType("BeltAnim")) scroller->setEnabled(true);
-  show(IngameUI, true);
-  show(Menu, false);
-  show(coinPanel, false);
-  if (g) {
-    g->gamestarted = true;
-    g->IntialiseObj();
-  }
-}
+// ---------------------------------------------------------------- the sections
 
-void UIManager::Retry() {
-  stopMusic();
-  engine().loadScene(1);
-}
+void UIManager::StartGame() { menu_.startGame(); }
+void UIManager::Retry() { menu_.retry(); }
+void UIManager::OpenShop() { menu_.openShop(); }
+void UIManager::Missions() { menu_.openMissions(); }
+void UIManager::Settings() { menu_.openSettings(); }
+void UIManager::CloseSettings() { menu_.closeSettings(); }
+void UIManager::CloseMissions() { menu_.closeMissions(); }
+void UIManager::TermsOk() { menu_.acceptTerms(); }
+void UIManager::Rate() { menu_.rate(); }
+void UIManager::UpdateCoins() { menu_.drawCoins(); }
 
-void UIManager::OpenShop() {
-  if (SoundManager* s = sound()) s->PlaySingle(s->ButtonClick, 1);
-  show(pageShop, true);
-}
+void UIManager::UpdateScoreLbl() { hud_.drawScore(); }
+void UIManager::CalculateSpeed() { hud_.followSpeed(); }
+void UIManager::CalculateScore() { hud_.followScore(); }
+void UIManager::UpdatePowerFill() { hud_.drawPowerFill(); }
+void UIManager::CheckPowerUp() { hud_.checkPowerUp(); }
+void UIManager::ActivatePowerUp() { hud_.activatePowerUp(); }
+void UIManager::CancelPowerUp() { hud_.cancelPowerUp(); }
+void UIManager::WatchVideoToIncreasePotion() { hud_.watchVideoForPotion(); }
 
-void UIManager::Missions() {
-  if (const GamePlayManager* g = spawner()) play(g->popup, 1);
-  show(PageMissions, true);
-}
+void UIManager::twoXRewards() { levelEnd_.doubleReward(); }
+void UIManager::LevelCompleted() { levelEnd_.levelCompleted(); }
+void UIManager::InvokeUnlock() { callLater(&UIManager::CheckUnlock, 1.0f); }
+void UIManager::CheckUnlock() { levelEnd_.checkUnlock(); }
+void UIManager::PostLevelCompleted() { levelEnd_.postLevelCompleted(); }
+void UIManager::ClaimPuzzleRewards() { levelEnd_.claimPuzzleRewards(); }
+void UIManager::ClosePuzzle() { levelEnd_.closePuzzle(); }
 
-void UIManager::Settings() {
-  if (const GamePlayManager* g = spawner()) play(g->popup, 1);
-  show(PageSetting, true);
-}
+void UIManager::LevelFailed() { offer_.levelFailed(); }
+void UIManager::showGameOverPopup() { offer_.showGameOver(); }
+void UIManager::CancleAdsShow() { offer_.cancel(); }
+void UIManager::OnShowAds() { offer_.watchVideo(); }
+void UIManager::Nothanks() { offer_.noThanks(); }
+void UIManager::ShowNoThanks() { show(NothanksBtn, true); }
 
-void UIManager::CloseSettings() {
-  if (SoundManager* s = sound()) s->PlaySingle(s->BackClick, 1);
-  show(PageSetting, false);
-}
-
-void UIManager::CloseMissions() {
-  if (SoundManager* s = sound()) s->PlaySingle(s->BackClick, 1);
-  show(PageMissions, false);
-}
-
-// The accept control hides the panel itself; this only records the consent.
-void UIManager::TermsOk() { prefs().setInt("Terms", 1); }
-
-void UIManager::Rate() { engine().app().openURL("market://details?id=" + ServiceSettings::of(engine()).packageName); }
-
-void UIManager::UpdateCoins() {
-  drawnCoins_ = GameManager::TotalCoins();
-  setText(TotalCoins, std::to_string(drawnCoins_));
-}
-
-// Payouts come from many places (rewards, videos, the bronze page); the
-// label follows the wallet instead of each of them redrawing it.
-void UIManager::redrawCoins() {
-  if (GameManager::TotalCoins() != drawnCoins_) UpdateCoins();
-}
-
-// ---------------------------------------------------------------- score, speed and power-up
-
-// The caption is a show of excitement, not a multiplier: the score itself
-// is never multiplied, and the label draws a fresh factor at every redraw.
-void UIManager::UpdateScoreLbl() {
-  const int factor = engine().random().range(10, 15);
-  setText(ScoreLbl, std::to_string(Score * factor));
-}
-
-void UIManager::CalculateSpeed() {
-  static constexpr float kSpeeds[] = {1.0f, 1.1f, 1.2f, 1.3f, 1.4f};
-  const int band = SpeedBand(fillOf(ScoreBooster));
-  if (band == 0) return;  // exactly on a bound: the previous frame's band stays
-  if (GamePlayManager* g = spawner()) g->AnimatorSpeed = kSpeeds[band - 1];
-  setText(ScoreX, "x" + std::to_string(band));
-  if (band == 2) show(Appreciation, false);
-  if (band >= 3 && !showing(Appreciation)) show(Appreciation, true);
-}
-
-void UIManager::CalculateScore() {
-  engine::Image* fill = ScoreFillImage.get();
-  const GamePlayManager* g = spawner();
-  if (!fill || !g) return;
-  const int target = g->LevelRecord(GameManager::CurrentLevel()).TargetScore;
-  // A record without a target has no progress to show (and no division by zero).
-  const float ratio = target > 0 ? static_cast<float>(Score) / static_cast<float>(target) : 0.f;
-  fill->setFillAmount(lerp(fill->fillAmount(), ratio, 0.1f));
-}
-
-void UIManager::UpdatePowerFill() { setFill(PowerupFill, static_cast<float>(GameManager::PowerUp()) / 10.f); }
-
-void UIManager::CheckPowerUp() {
-  engine::Button* button = powerUPbtn.get();
-  TweenScale* pulse = button ? button->getComponent<TweenScale>() : nullptr;
-  TweenRotate* turn = button ? button->getComponent<TweenRotate>() : nullptr;
-  const bool ready = GameManager::PowerUp() > 9;
-  if (pulse) pulse->setEnabled(ready);
-  if (turn) turn->setEnabled(ready);
-  if (button) button->interactable = ready;
-  if (ready) show(PowerupRays, false);
-  UpdatePowerFill();
-}
-
-void UIManager::ActivatePowerUp() {
-  GamePlayManager* g = spawner();
-  if (g) {
-    play(g->Potion, 1);
-    g->PowerUp = true;
-  }
-  setFill(PowerupFill, 0);
-  GameManager::PowerUp(0);
-  if (engine::Button* button = powerUPbtn.get()) {
-    if (auto* pulse = button->getComponent<TweenScale>()) pulse->setEnabled(false);
-    if (auto* turn = button->getComponent<TweenRotate>()) turn->setEnabled(false);
-    // The points are spent: the button is not ready again until they pass 9,
-    // or a second press would protect for nothing.
-    button->interactable = false;
-  }
-  if (g && !g->PowerUpEffect.empty())
-    if (const auto* effect = entry(g->PowerUpEffect, GameManager::CurrentPlayer(), "PowerUpEffect", engine().log()))
-      show(*effect, true);
-  callLater("CancelPowerUp", 5.f);
-}
-
-void UIManager::CancelPowerUp() {
-  GamePlayManager* g = spawner();
-  if (!g) return;
-  g->PowerUp = false;
-  for (const auto& effect : g->PowerUpEffect) show(effect, false);
-}
-
-void UIManager::WatchVideoToIncreasePotion() {
-  const engine::Ref<UIManager> self(this);
-  requestVideo(engine().log(), [self](bool rewarded) {
-    UIManager* ui = self.get();
-    if (!rewarded || !ui) return;
-    GameManager::PowerUp(GameManager::PowerUp() + 5);
-    setFill(ui->MainMenuFill, static_cast<float>(GameManager::PowerUp()) / 10.f);
-    ui->CheckPowerUp();
-    ui->UpdatePowerFill();
-  });
-}
-
-// Pays the completed level's Price again: by the time the completion page
-// offers it, the stored index already names the next level. One double per
-// completion: the control goes dead once it has paid, and the page's
-// count-up and coin label follow the new amount.
-void UIManager::twoXRewards() {
-  const engine::Ref<UIManager> self(this);
-  requestVideo(engine().log(), [self](bool rewarded) {
-    UIManager* ui = self.get();
-    if (!rewarded || !ui || ui->doubled_) return;
-    ui->doubled_ = true;
-    const int level = ui->completedLevel_ >= 0 ? ui->completedLevel_ : storedLevel();
-    addCoins(ui->PriceOf(level));
-    if (engine::Button* b = ui->DoubleReward.get()) b->interactable = false;
-    ui->UpdateCoins();
-  });
-}
-
-// Counts the completed level's reward up at 20 a second (twice the Price once
-// doubled); runs until the scene unloads.
-engine::Routine UIManager::ScoreUpdater() {
-  for (;;) {
-    const int level = completedLevel_ >= 0 ? completedLevel_ : storedLevel();
-    const int reward = PriceOf(level) * (doubled_ ? 2 : 1);
-    if (displayScore < reward) {
-      ++displayScore;
-      setText(scoreUI, "+" + std::to_string(displayScore));
-    }
-    co_await engine::seconds(0.05f);
-  }
-}
-
-// ---------------------------------------------------------------- themes
-
-bool UIManager::ThemeUnlocked() const {
-  if (CurrentSelectedTheme == 0) return true;
-  return prefs().getInt("Theme" + std::to_string(CurrentSelectedTheme), 0) == 1;
-}
-
-void UIManager::ThemeUnlocked(bool owned) {
-  prefs().setInt("Theme" + std::to_string(CurrentSelectedTheme), owned ? 1 : 0);
-}
-
-// The lock test reads the pick already made, not `index`: a locked pick
-// keeps selling itself until it is bought or theme 0 is tapped.
-void UIManager::Theme(int index) {
-  if (ThemeUnlocked()) {
-    CurrentSelectedTheme = index;
-    themePicked_ = true;
-    return;
-  }
-  if (const GamePlayManager* g = spawner()) play(g->popup, 1);
-  show(ThemePopup, true);
-  if (engine::Button* b = ThemeBuyButton.get()) b->interactable = true;
-}
-
-void UIManager::ThemeBuyBtn(int) {
-  const int* price = entry(ThemePrices, CurrentSelectedTheme, "ThemePrices", engine().log());
-  if (!price) return;
-  if (GameManager::TotalCoins() < *price) {
-    engine().log().debug("not EnoughCoins");
-    // Hidden first so a second refused tap starts the notice's fade again.
-    show(ShortOfCoinsNotice, false);
-    show(ShortOfCoinsNotice, true);
-    return;
-  }
-  play(UnlockItem, 1);
-  GameManager::TotalCoins(GameManager::TotalCoins() - *price);
-  if (UIManager* live = Instance.get()) live->UpdateCoins();
-  GameManager::CurrentTheme(CurrentSelectedTheme);
-  ThemeUnlocked(true);
-  if (engine::Button* b = ThemeBuy.get()) b->interactable = false;
-  show(ThemePopup, false);
-  UpdateCoins();
-}
-
-void UIManager::SetSelected(SceneObject* button) {
-  SceneObject* marker = Selected.get();
-  if (!button || !marker || !ThemeUnlocked()) return;
-  engine().world().reparent(*marker, button, true);
-  marker->transform().setLocalPosition({0, 0, 0});
-}
-
-void UIManager::SetSelectedByName(const std::string& buttonName) {
-  SceneObject* button = nullptr;
-  const engine::Scene* mine = object().scene();
-  engine().world().forEachObject([&](SceneObject& o) {
-    if (o.scene() == mine && o.name() == buttonName) button = &o;
-    return button == nullptr;
-  });
-  if (!button) {
-    engine().log().write("UIManager.SetSelected: no object named \"" + buttonName + "\"");
-    return;
-  }
-  SetSelected(button);
-}
-
-void UIManager::ChangeTheme() {
-  for (const auto& theme : Themes) show(theme, false);
-  // Without a pick in this scene the panel's value is only its authored start
-  // (theme 0): leaving the shop must not swap the stored theme for it.
-  const int pick = themePicked_ && ThemeUnlocked() ? CurrentSelectedTheme : GameManager::CurrentTheme();
-  if (const auto* theme = entry(Themes, pick, "Themes", engine().log())) show(*theme, true);
-}
+void UIManager::Theme(int index) { themes_.pick(index); }
+void UIManager::ThemeBuyBtn(int) { themes_.buy(); }
+void UIManager::SetSelected(SceneObject* button) { themes_.markSelected(button); }
+void UIManager::SetSelectedByName(const std::string& buttonName) { themes_.markSelectedByName(buttonName); }
+void UIManager::ChangeTheme() { themes_.apply(); }
+bool UIManager::ThemeUnlocked() const { return themes_.unlocked(); }
+void UIManager::ThemeUnlocked(bool owned) { themes_.setUnlocked(owned); }

@@ -2,7 +2,9 @@
 // The game flow and heads-up display of the play scene: the menu, the start
 // of a level, score and speed booster, power-up, level completion and
 // failure, and the theme picker. One per play scene; the last created is
-// `Instance`. Every reference field is authored with the scene; the code
+// `Instance`. This class is the face content and the driver see (its fields
+// and methods); the work is done by one plain class per section (MenuFlow,
+// Hud, LevelEnd, ContinueOffer, ThemePicker). Every reference field is authored with the scene; the code
 // only reads them, and a missing one is skipped rather than dereferenced.
 #include <string>
 #include <vector>
@@ -14,10 +16,17 @@
 #include "engine/render.h"
 #include "engine/routine.h"
 #include "engine/ui.h"
+#include "flow/ContinueOffer.h"
+#include "flow/Hud.h"
+#include "flow/LevelEnd.h"
+#include "flow/MenuFlow.h"
+#include "flow/ThemePicker.h"
+#include "gameplay/PlayScreen.h"
+#include "shop/MenuScreen.h"
 
 class Shop;
 
-class UIManager : public engine::Component {
+class UIManager : public engine::Component, public PlayScreen, public MenuScreen {
   SB_COMPONENT(UIManager)
  public:
   // The live instance; set at creation, the last created wins.
@@ -161,29 +170,39 @@ class UIManager : public engine::Component {
   // half to even.
   static int CountdownDigit(float t);
 
+  // --- as the belt items and the shop and mission pages see the screen
+  int score() const override { return Score; }
+  void addPoint() override;
+  void armScoreBoost() override { StartScoreBoost = true; }
+  int boosterBand() const override;
+  void powerUpChanged() override { CheckPowerUp(); }
+  void levelFailed() override { LevelFailed(); }
+  void levelCompleted() override { LevelCompleted(); }
+  void crateBroken() override { InvokeUnlock(); }
+  bool showsUnlockPopup() const override;
+  bool showsLevelFail() const override;
+  void showCoins() override { UpdateCoins(); }
+  void applyTheme() override { ChangeTheme(); }
+  const engine::AudioClip* clickClip() const override { return ButtonClick; }
+  const engine::AudioClip* coinsClip() const override { return CoinsAnim; }
+  const engine::AudioClip* unlockClip() const override { return UnlockItem; }
+  engine::Label* balanceLabel() const override { return TotalCoins.get(); }
+  engine::ParticleSystem* confetti() const override { return Confetti.get(); }
+  void setMissionDone(bool done) override { isMissionDone = done; }
+
  protected:
   void created() override;
   void started() override;
   void tick() override;
 
  private:
-  // How the current run has ended so far; a granted continue opens it again.
-  enum class RunOutcome { Open, Failed, Completed };
-  // Records the run's first outcome and drops the delayed calls that would
-  // report the other one; false when an outcome was decided already.
-  bool decideOutcome(RunOutcome outcome);
-  // The level end's bonus and announcement pages, shown one at a time.
-  bool levelEndPageShowing() const;
-  void openLevelEndPage(const engine::Ref<engine::SceneObject>& page);
-  void openWaitingPage();
-  // Bronze count 0 and a new set of bronze prizes, in one commit.
-  void restartBronze();
-  // Redraws the coin label when the wallet changed since it was drawn.
-  void redrawCoins();
+  // The sections keep their own state and reach the authored fields above.
+  friend class MenuFlow;
+  friend class Hud;
+  friend class LevelEnd;
+  friend class ContinueOffer;
+  friend class ThemePicker;
 
-  engine::Routine LevelComplete();
-  engine::Routine PrelevelFail();
-  engine::Routine ScoreUpdater();
   // The level record at a stored index, through the level manager's lookup.
   int PriceOf(int levelIndex) const;
   // Buttons call SetSelected with themselves; actions carry only data, so
@@ -192,13 +211,9 @@ class UIManager : public engine::Component {
   // The shop's showroom model at `index`; null when out of range.
   engine::SceneObject* shopPlayer(int index) const;
 
-  // Index of the level this scene completed, kept before the stored index
-  // advances so the count-up and the double reward pay that level's Price;
-  // -1 until a completion.
-  int completedLevel_ = -1;
-  RunOutcome outcome_ = RunOutcome::Open;
-  std::vector<engine::Ref<engine::SceneObject>> waitingPages_;
-  bool themePicked_ = false;  // a theme button was tapped in this scene
-  bool doubled_ = false;      // the double reward of this completion was paid
-  int drawnCoins_ = -1;       // the balance TotalCoins shows; -1 before the first draw
+  MenuFlow menu_{*this};
+  Hud hud_{*this};
+  LevelEnd levelEnd_{*this};
+  ContinueOffer offer_{*this};
+  ThemePicker themes_{*this};
 };

@@ -10,6 +10,7 @@
 #include "audio/SoundManager.h"
 #include "engine/animator.h"
 #include "engine/engine.h"
+#include "engine/list_entry.h"
 #include "gameplay/GamePlayManager.h"
 #include "services/AdInitializer.h"
 #include "state/GameManager.h"
@@ -65,14 +66,9 @@ inline void setGameStarted(bool on) {
 
 inline engine::Prefs& prefs() { return engine::Engine::current()->prefs(); }
 
-// A list entry by a stored index; a missing one is named in the log instead
-// of being read past the end.
 template <class T>
 const T* entry(const std::vector<T>& list, int index, const char* listName, engine::Log& log) {
-  if (index >= 0 && static_cast<std::size_t>(index) < list.size()) return &list[static_cast<std::size_t>(index)];
-  log.write(std::string("UIManager.") + listName + ": no entry " + std::to_string(index) + " (it holds " +
-            std::to_string(list.size()) + ")");
-  return nullptr;
+  return engine::listEntry(list, index, "UIManager", listName, log);
 }
 
 inline float lerp(float a, float b, float t) { return a + (b - a) * t; }

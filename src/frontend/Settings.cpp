@@ -2,8 +2,8 @@
 
 #include "audio/SoundManager.h"
 #include "engine/engine.h"
-#include "flow/UIManager.h"
-#include "services/ServiceSettings.h"
+#include "services/sdk/ServiceSettings.h"
+#include "shop/MenuScreen.h"
 
 namespace {
 constexpr const char* kMuteKey = "Mute_1";
@@ -90,11 +90,7 @@ void Settings::privacy() { openAddress(ServiceSettings::of(engine()).privacyUrl,
 
 void Settings::terms() { openAddress(ServiceSettings::of(engine()).termsUrl, "legal.termsUrl"); }
 
-void Settings::click() {
-  SoundManager* player = SoundManager::instance.get();
-  UIManager* menu = UIManager::Instance.get();
-  if (player && menu) player->PlaySingle(menu->ButtonClick, 1.0f);
-}
+void Settings::click() { MenuScreen::playClip(&MenuScreen::clickClip); }
 
 void Settings::openAddress(const std::string& url, const char* setting) {
   if (url.empty()) {

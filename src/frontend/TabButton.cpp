@@ -1,7 +1,5 @@
-#include "frontend/TabButton.h"
-
 #include "engine/engine.h"
-#include "frontend/TabGroup.h"
+#include "frontend/Tabs.h"
 
 void TabButton::describe(engine::TypeBuilder<TabButton>& t) {
   t.field("tabGroup", &TabButton::tabGroup)

@@ -1,7 +1,5 @@
-#include "frontend/TabGroup.h"
-
 #include "engine/ui.h"
-#include "frontend/TabButton.h"
+#include "frontend/Tabs.h"
 
 void TabGroup::describe(engine::TypeBuilder<TabGroup>& t) {
   t.field("tabButtons", &TabGroup::tabButtons)

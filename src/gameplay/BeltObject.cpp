@@ -7,9 +7,11 @@
 #include "audio/SoundManager.h"
 #include "engine/animator.h"
 #include "engine/engine.h"
-#include "flow/UIManager.h"
+#include "gameplay/FruitMission.h"
 #include "gameplay/GamePlayManager.h"
-#include "missions/MissionsFruits.h"
+#include "gameplay/PlayScreen.h"
+#include "motion/TweenMove.h"
+#include "motion/TweenScale.h"
 #include "state/GameManager.h"
 
 void BeltObject::describe(engine::TypeBuilder<BeltObject>& t) {
@@ -62,7 +64,7 @@ const FruitCounter kFruitCounters[] = {
 };
 
 GamePlayManager* spawner() { return GamePlayManager::Instance.get(); }
-UIManager* ui() { return UIManager::Instance.get(); }
+PlayScreen* ui() { return PlayScreen::Live.get(); }
 SoundManager* sound() { return SoundManager::instance.get(); }
 
 engine::Animator* playerAnim() {
@@ -78,11 +80,6 @@ const Levels& record(int index) {
   if (GamePlayManager* g = spawner()) return g->LevelRecord(index);
   static const Levels kNoRecord;
   return kNoRecord;
-}
-
-bool isShowing(const engine::Ref<engine::SceneObject>& page) {
-  const engine::SceneObject* o = page.get();
-  return o && o->activeInHierarchy();
 }
 
 }  // namespace
@@ -119,14 +116,8 @@ void BeltObject::CheckCont() {
     if (!looked) {
       looked = true;
       // No fruit tracker in the scene: fruit is simply not counted.
-      if (MissionsFruits* tracker = MissionsFruits::Instance.get()) {
-        const int at = GameManager::CurrentMission3();
-        if (at >= 0 && static_cast<std::size_t>(at) < tracker->_missions_2.size())
-          asked = tracker->_missions_2[static_cast<std::size_t>(at)].type;
-        else
-          engine().log().write("BeltObject: the fruit tracker has no mission at index " + std::to_string(at) +
-                               " (it has " + std::to_string(tracker->_missions_2.size()) + "); fruit is not counted");
-      }
+      if (const FruitMission* tracker = FruitMission::Live.get())
+        asked = tracker->askedFruit(GameManager::CurrentMission3());
     }
     if (asked && *asked == f.kind) {
       f.set(f.get() + 1);
@@ -137,7 +128,7 @@ void BeltObject::CheckCont() {
     if (SoundManager* s = sound()) s->PlaySingle(spawner() ? spawner()->CoinBlast : nullptr, 1.0f);
     GameManager::CoinPot(GameManager::CoinPot() + 1);
     if (GameManager::PowerUp() <= 9) GameManager::PowerUp(GameManager::PowerUp() + 1);
-    if (UIManager* u = ui()) u->CheckPowerUp();
+    if (PlayScreen* u = ui()) u->powerUpChanged();
   }
 }
 
@@ -163,24 +154,20 @@ void BeltObject::triggerEntered(engine::Collider& other) {
 void BeltObject::smash() {
   isSmashed = true;
   CheckCont();
-  UIManager* u = ui();
-  if (u) u->StartScoreBoost = true;
+  PlayScreen* u = ui();
+  if (u) u->armScoreBoost();
   if (SoundManager* s = sound()) s->PlaySplash();
   if (engine::ParticleSystem* p = Splash.get()) p->Play();
   if (engine::MeshRenderer* mr = MR.get()) mr->setEnabled(false);
   if (engine::SceneObject* splat = Splat.get()) splat->setActive(true);
   // The camera's kick grows with the booster band (x1 to x5); the fill's
   // value at 1 (no band) kicks as hard as x5.
-  const engine::Image* booster = u ? u->ScoreBooster.get() : nullptr;
-  const int band = booster ? UIManager::SpeedBand(booster->fillAmount()) : 1;
+  const int band = u ? u->boosterBand() : 1;
   engine().app().kickCamera(1.f + 0.25f * static_cast<float>((band == 0 ? 5 : band) - 1));
   // Not again for half a second; after that the invisible item counts again.
   if (auto* sphere = getComponent<engine::SphereCollider>()) sphere->setEnabled(false);
-  callLater("InvokeCollider", 0.5f);
-  if (u && u->Score < record(GameManager::CurrentLevel()).TargetScore) {
-    u->Score += 1;
-    u->UpdateScoreLbl();
-  }
+  callLater(&BeltObject::InvokeCollider, 0.5f);
+  if (u && u->score() < record(GameManager::CurrentLevel()).TargetScore) u->addPoint();
 }
 
 void BeltObject::hitHazard() {
@@ -191,12 +178,12 @@ void BeltObject::hitHazard() {
   if (g && g->PowerUp) return;  // protected: only the burst
   engine().app().vibrate();
   setFlag("Vibrate", true);
-  callLater("InvokeNormalAnim", 0.3f);
+  callLater(&BeltObject::InvokeNormalAnim, 0.3f);
   // One failure per contact burst: a stone that touches again before its
   // report fires does not schedule a second one.
-  if (!isVib && !isCallPending("InvokeLevelFail")) {
+  if (!isVib && !isCallPending(&BeltObject::InvokeLevelFail)) {
     engine().app().obstacleBlow();
-    callLater("InvokeLevelFail", 0.8f);
+    callLater(&BeltObject::InvokeLevelFail, 0.8f);
   }
 }
 
@@ -221,22 +208,22 @@ void BeltObject::hitCrate() {
   if (engine::ParticleSystem* p = Clouds.get()) p->Play();
   if (g) g->gamestarted = false;
   setFlag("Hit", false);
-  UIManager* u = ui();
-  if (u && !isShowing(u->UnlockedPopupPage)) u->InvokeUnlock();
+  PlayScreen* u = ui();
+  if (u && !u->showsUnlockPopup()) u->crateBroken();
 }
 
 void BeltObject::replayCrateWobble() {
-  // The motion components are found by type name, so the crate works with or
-  // without them; switching one off and on replays its animation.
-  engine::Component* scale = nullptr;
-  engine::Component* move = nullptr;
+  // The crate works with or without its motion components; switching one off
+  // and on replays its animation.
+  TweenScale* scale = nullptr;
+  TweenMove* move = nullptr;
   std::function<void(engine::SceneObject&)> visit = [&](engine::SceneObject& o) {
-    if (!scale) scale = o.getComponentByType("TweenScale");
-    if (!move) move = o.getComponentByType("TweenMove");
+    if (!scale) scale = o.getComponent<TweenScale>();
+    if (!move) move = o.getComponent<TweenMove>();
     for (engine::Transform* c : o.transform().children()) visit(c->object());
   };
   visit(object());
-  for (engine::Component* c : {scale, move}) {
+  for (engine::Component* c : {static_cast<engine::Component*>(scale), static_cast<engine::Component*>(move)}) {
     if (!c) continue;
     c->setEnabled(false);
     c->setEnabled(true);
@@ -252,16 +239,16 @@ void BeltObject::reachChecker() {
   if (currentLevel < std::numeric_limits<int>::max()) currentLevel += 1;
   const Levels& next = record(currentLevel);
   if (next.Unlocked) {
-    UIManager* u = ui();
+    PlayScreen* u = ui();
     const int target = record(GameManager::CurrentLevel()).TargetScore;
-    if (u && u->Score >= target) {
+    if (u && u->score() >= target) {
       if (engine::SceneObject* crate = g ? g->Crate.get() : nullptr) crate->setActive(true);
-    } else if (u && !isShowing(u->LevelFailPage)) {
-      u->LevelFailed();
+    } else if (u && !u->showsLevelFail()) {
+      u->levelFailed();
     }
     return;
   }
-  callLater("InvokeCheckerBoxFunction", 1.0f);
+  callLater(&BeltObject::InvokeCheckerBoxFunction, 1.0f);
   setFlag("Hit", false);
 }
 
@@ -272,14 +259,14 @@ void BeltObject::InvokeCollider() {
 void BeltObject::InvokeNormalAnim() { setFlag("Vibrate", false); }
 
 void BeltObject::InvokeLevelFail() {
-  if (UIManager* u = ui()) u->LevelFailed();
+  if (PlayScreen* u = ui()) u->levelFailed();
 }
 
 void BeltObject::InvokeCheckerBoxFunction() {
-  UIManager* u = ui();
+  PlayScreen* u = ui();
   if (!u) return;
-  if (u->Score >= record(GameManager::CurrentLevel()).TargetScore)
-    u->LevelCompleted();
-  else if (!isShowing(u->LevelFailPage))
-    u->LevelFailed();
+  if (u->score() >= record(GameManager::CurrentLevel()).TargetScore)
+    u->levelCompleted();
+  else if (!u->showsLevelFail())
+    u->levelFailed();
 }

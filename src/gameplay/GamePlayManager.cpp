@@ -141,7 +141,7 @@ void GamePlayManager::SetObject() {
 void GamePlayManager::IntialiseObj() {
   const Levels& level = CurrentLevelRecord();
   const float interval = engine().random().range(level.Min, level.Max);
-  callRepeating("SpawnBeltObject", 0.0f, interval);
+  callRepeating(&GamePlayManager::SpawnBeltObject, 0.0f, interval);
 }
 
 void GamePlayManager::SpawnBeltObject() {
@@ -190,7 +190,7 @@ void GamePlayManager::SpawnBeltObject() {
 
 void GamePlayManager::CancelInstantiating() {
   if (fruitCount <= CurrentLevelRecord().TotalObjects) return;
-  cancelCall("SpawnBeltObject");
+  cancelCall(&GamePlayManager::SpawnBeltObject);
   Stopped = true;
   engine::SceneObject* original = CheckerBox.get();
   if (!original) {
@@ -201,7 +201,7 @@ void GamePlayManager::CancelInstantiating() {
   if (engine::SceneObject* at = SpawnPosition.get()) box.transform().setPosition(at->transform().position());
 }
 
-void GamePlayManager::CancelInvokeR() { cancelCall("SpawnBeltObject"); }
+void GamePlayManager::CancelInvokeR() { cancelCall(&GamePlayManager::SpawnBeltObject); }
 
 void GamePlayManager::tick() {
   if (!Stopped) CancelInstantiating();

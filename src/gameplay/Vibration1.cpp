@@ -32,7 +32,7 @@ void Vibration1::triggerEntered(engine::Collider& other) {
   engine().app().vibrate();
   g->isstunned = true;
   if (anim) anim->SetBool("Hit", false);
-  callLater("TurnStunnedEffectOff", 0.6f);
+  callLater(&Vibration1::TurnStunnedEffectOff, 0.6f);
 }
 
 void Vibration1::TurnStunnedEffectOff() {

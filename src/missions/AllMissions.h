@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/reflect.h"
+#include "gameplay/TypeFruit.h"
 #include "missions/MissionGoal.h"
-#include "missions/TypeFruit.h"
 
 struct AllMissions {
   std::string MissionToShow;

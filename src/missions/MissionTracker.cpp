@@ -6,8 +6,8 @@
 #include "audio/SoundManager.h"
 #include "engine/engine.h"
 #include "engine/render.h"
-#include "flow/UIManager.h"
 #include "shop/CoinAnim.h"
+#include "shop/MenuScreen.h"
 #include "shop/MoveCoins.h"
 #include "state/GameManager.h"
 
@@ -150,10 +150,10 @@ void MissionTracker::Oncomplete() {
     // claim control stays for another try.
     return;
   }
-  if (UIManager* ui = UIManager::Instance.get()) {
-    write(ui->TotalCoins, std::to_string(GameManager::TotalCoins()));
+  if (MenuScreen* ui = MenuScreen::Live.get()) {
+    if (engine::Label* balance = ui->balanceLabel()) balance->text = std::to_string(GameManager::TotalCoins());
     if (playsConfetti())
-      if (engine::ParticleSystem* confetti = ui->Confetti.get()) confetti->Play();
+      if (engine::ParticleSystem* confetti = ui->confetti()) confetti->Play();
   }
   AssignMission();
   // The bar shows the mission now on the panel, not the one just paid.
@@ -188,5 +188,5 @@ void MissionTracker::showClaimable(bool claimable) {
 }
 
 void MissionTracker::setMissionDone(bool done) {
-  if (UIManager* ui = UIManager::Instance.get()) ui->isMissionDone = done;
+  if (MenuScreen* ui = MenuScreen::Live.get()) ui->setMissionDone(done);
 }

@@ -1,5 +1,8 @@
 #include "missions/MissionsFruits.h"
 
+#include <string>
+
+#include "engine/engine.h"
 #include "state/GameManager.h"
 
 engine::Ref<MissionsFruits> MissionsFruits::Instance;
@@ -12,7 +15,18 @@ void MissionsFruits::describe(engine::TypeBuilder<MissionsFruits>& t) {
 }
 SB_REGISTER_COMPONENT(MissionsFruits)
 
-void MissionsFruits::created() { Instance.reset(this); }
+void MissionsFruits::created() {
+  Instance.reset(this);
+  FruitMission::Live.reset(this);
+}
+
+std::optional<TypeFruit> MissionsFruits::askedFruit(int index) const {
+  if (index >= 0 && static_cast<std::size_t>(index) < _missions_2.size())
+    return _missions_2[static_cast<std::size_t>(index)].type;
+  engine().log().write("BeltObject: the fruit tracker has no mission at index " + std::to_string(index) + " (it has " +
+                       std::to_string(_missions_2.size()) + "); fruit is not counted");
+  return std::nullopt;
+}
 
 void MissionsFruits::startUp() { assignAndCheck(); }
 

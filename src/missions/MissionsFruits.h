@@ -3,14 +3,16 @@
 // `TP`. The belt items ask it which fruit the current mission counts
 // (CurrentRecord); every record's `type` must equal `TP`, since the belt
 // raises the counter of the record's kind and the tracker reads TP's.
+#include <optional>
 #include <vector>
 
-#include "engine/reflect.h"
 #include "engine/ref.h"
+#include "engine/reflect.h"
+#include "gameplay/FruitMission.h"
+#include "gameplay/TypeFruit.h"
 #include "missions/MissionTracker.h"
-#include "missions/TypeFruit.h"
 
-class MissionsFruits : public MissionTracker {
+class MissionsFruits : public MissionTracker, public FruitMission {
   SB_COMPONENT(MissionsFruits)
  public:
   // The live fruit tracker; set at creation, the last created wins.
@@ -22,6 +24,8 @@ class MissionsFruits : public MissionTracker {
   // The record at GameManager::CurrentMission3, or null once the list is
   // finished (then a smashed fruit counts for no mission).
   const AllMissions* CurrentRecord() const;
+
+  std::optional<TypeFruit> askedFruit(int index) const override;
 
   std::vector<AllMissions>& missionList() override { return _missions_2; }
   int storedIndex() const override;

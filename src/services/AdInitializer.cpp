@@ -4,8 +4,8 @@
 #include "engine/json_reader.h"
 #include "services/AttributionCallbacks.h"
 #include "services/PushStarter.h"
-#include "services/ServiceSettings.h"
 #include "services/sdk/ServiceSdks.h"
+#include "services/sdk/ServiceSettings.h"
 
 // Sections: reflection and life cycle · rewarded video · start-up and popups ·
 // social network and attribution · ad mediation handlers.
@@ -67,7 +67,7 @@ void AdInitializer::started() {
   if (!isLive()) return;
   InitializeSocial();
   Initialize_allSDKS();
-  callLater("LoadFirstScene", kHandOverSeconds);
+  callLater(&AdInitializer::LoadFirstScene, kHandOverSeconds);
 }
 
 void AdInitializer::tick() {

@@ -2,8 +2,8 @@
 
 #include "engine/engine.h"
 #include "services/AttributionCallbacks.h"
-#include "services/ServiceSettings.h"
 #include "services/sdk/ServiceSdks.h"
+#include "services/sdk/ServiceSettings.h"
 
 void AttributionStarter::describe(engine::TypeBuilder<AttributionStarter>& t) {
   t.field("devKey", &AttributionStarter::devKey)

@@ -1,8 +1,8 @@
 #include "services/PushStarter.h"
 
 #include "engine/engine.h"
-#include "services/ServiceSettings.h"
 #include "services/sdk/ServiceSdks.h"
+#include "services/sdk/ServiceSettings.h"
 
 void PushStarter::describe(engine::TypeBuilder<PushStarter>&) {}
 SB_REGISTER_COMPONENT(PushStarter)

@@ -5,9 +5,9 @@
 
 #include "audio/SoundManager.h"
 #include "engine/engine.h"
-#include "flow/UIManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "motion/TweenRotate.h"
+#include "shop/MenuScreen.h"
 #include "state/GameManager.h"
 
 namespace {
@@ -148,8 +148,8 @@ void ButtonTimerScript::ButtonClick() {
     setChestSprite(Openchest);
     GameManager::TotalCoins(GameManager::TotalCoins() + kChestCoins);
   }
-  if (UIManager* ui = UIManager::Instance.get()) ui->UpdateCoins();
-  callLater("InvokeSprite", kClosedAgainSeconds);
+  if (MenuScreen* ui = MenuScreen::Live.get()) ui->showCoins();
+  callLater(&ButtonTimerScript::InvokeSprite, kClosedAgainSeconds);
 }
 
 void ButtonTimerScript::InvokeSprite() { setChestSprite(Closechest); }

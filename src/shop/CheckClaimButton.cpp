@@ -6,9 +6,9 @@
 
 #include "audio/SoundManager.h"
 #include "engine/engine.h"
-#include "flow/UIManager.h"
 #include "motion/TweenScale.h"
 #include "shop/FreeRewards.h"
+#include "shop/MenuScreen.h"
 #include "shop/MoveCoins.h"
 #include "state/GameManager.h"
 
@@ -19,12 +19,6 @@ namespace {
 void enableTweenScale(const engine::Ref<engine::SceneObject>& object) {
   if (engine::SceneObject* o = object.get())
     if (TweenScale* t = o->getComponent<TweenScale>()) t->setEnabled(true);
-}
-
-void playClip(const engine::AudioClip* UIManager::*clip) {
-  SoundManager* s = SoundManager::instance.get();
-  UIManager* ui = UIManager::Instance.get();
-  if (s && ui) s->PlaySingle(ui->*clip, 1.0f);
 }
 
 }  // namespace
@@ -46,7 +40,19 @@ void CheckClaimButton::describe(engine::TypeBuilder<CheckClaimButton>& t) {
 }
 SB_REGISTER_COMPONENT(CheckClaimButton)
 
-void CheckClaimButton::created() { Instance.reset(this); }
+void CheckClaimButton::created() {
+  Instance.reset(this);
+  PrizePage::Live.reset(this);
+}
+
+void CheckClaimButton::offerClaim() {
+  if (engine::SceneObject* claim = ClaimButton.get()) claim->setActive(true);
+}
+
+void CheckClaimButton::prizePaid(int flightCoins, engine::Vec3 from) {
+  if (engine::Label* l = TotalCoins.get()) l->text = std::to_string(GameManager::TotalCoins());
+  MoveCoins(flightCoins, from);
+}
 
 void CheckClaimButton::started() {
   if (engine::Label* l = TotalCoins.get()) l->text = std::to_string(GameManager::TotalCoins());
@@ -74,11 +80,11 @@ void CheckClaimButton::CheckBronze(int Count) {
 void CheckClaimButton::ClaimButtonAction() {
   if (closing_) return;
   closing_ = true;
-  playClip(&UIManager::ButtonClick);
+  MenuScreen::playClip(&MenuScreen::clickClip);
   // A coin still turning is revealed (and paid) now: the set ends here.
   std::function<void(engine::SceneObject&)> revealPending = [&](engine::SceneObject& o) {
-    if (FreeRewards* r = o.getComponent<FreeRewards>(); r && r->isCallPending("DisableCoin")) {
-      r->cancelCall("DisableCoin");
+    if (FreeRewards* r = o.getComponent<FreeRewards>(); r && r->isCallPending(&FreeRewards::DisableCoin)) {
+      r->cancelCall(&FreeRewards::DisableCoin);
       r->DisableCoin();
     }
     for (engine::Transform* c : o.transform().children()) revealPending(c->object());
@@ -92,7 +98,7 @@ void CheckClaimButton::ClaimButtonAction() {
     GameManager::Bronze(0);
     engine().prefs().setInt(kPaidKey, 0);
   }
-  callLater("InvokeClaimPage", 1.0f);
+  callLater(&CheckClaimButton::InvokeClaimPage, 1.0f);
 }
 
 void CheckClaimButton::InvokeClaimPage() {
@@ -101,7 +107,7 @@ void CheckClaimButton::InvokeClaimPage() {
 }
 
 void CheckClaimButton::MoveCoins(int amount, engine::Vec3 pos) {
-  ::MoveCoins::Fly(*this, AllCoins, Target, amount, pos);
+  ::MoveCoins::Fly(*this, &CheckClaimButton::InvokeCoinOff, AllCoins, Target, amount, pos);
 }
 
 void CheckClaimButton::InvokeCoinOff() { ::MoveCoins::Hide(AllCoins); }

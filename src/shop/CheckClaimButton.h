@@ -7,11 +7,12 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
-#include "engine/reflect.h"
 #include "engine/ref.h"
+#include "engine/reflect.h"
 #include "engine/ui.h"
+#include "shop/PrizePage.h"
 
-class CheckClaimButton : public engine::Component {
+class CheckClaimButton : public engine::Component, public PrizePage {
   SB_COMPONENT(CheckClaimButton)
  public:
   static engine::Ref<CheckClaimButton> Instance;
@@ -33,13 +34,12 @@ class CheckClaimButton : public engine::Component {
   void InvokeClaimPage();
   void MoveCoins(int amount, engine::Vec3 pos);
   void InvokeCoinOff();
-  // True from the claim until the page is hidden: taps then open nothing.
-  bool isClosing() const { return closing_; }
 
-  // Prizes already paid from the current set of three, kept in the store
-  // with each payment so a restart neither pays them again nor loses them.
-  static constexpr const char* kPaidKey = "BronzePrizes";
-  static constexpr int kPrizesPerPage = 3;
+  // As the prizes see the page (kPaidKey and kPrizesPerPage come from there).
+  bool closing() const override { return closing_; }
+  void prizeOpened(int count) override { CheckBronze(count); }
+  void offerClaim() override;
+  void prizePaid(int flightCoins, engine::Vec3 from) override;
 
  protected:
   void created() override;

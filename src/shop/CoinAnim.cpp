@@ -15,6 +15,8 @@ SB_REGISTER_COMPONENT(CoinAnim)
 
 void CoinAnim::created() { instance.reset(this); }
 
-void CoinAnim::MoveCoins(int amount, engine::Vec3 pos) { ::MoveCoins::Fly(*this, AllCoins, Target, amount, pos); }
+void CoinAnim::MoveCoins(int amount, engine::Vec3 pos) {
+  ::MoveCoins::Fly(*this, &CoinAnim::InvokeCoinOff, AllCoins, Target, amount, pos);
+}
 
 void CoinAnim::InvokeCoinOff() { ::MoveCoins::Hide(AllCoins); }

@@ -79,11 +79,13 @@ void Countdown::ClaimButton() {
   MoveCoins(kClaimFlightCoins, from);
   playPopup();
   GameManager::TotalCoins(GameManager::TotalCoins() + kClaimCoins);
-  callLater("InvokeScene", kReloadSeconds);
+  callLater(&Countdown::InvokeScene, kReloadSeconds);
 }
 
 void Countdown::InvokeScene() { engine().loadScene(kMenuBuildIndex); }
 
-void Countdown::MoveCoins(int amount, engine::Vec3 pos) { ::MoveCoins::Fly(*this, AllCoins, Target, amount, pos); }
+void Countdown::MoveCoins(int amount, engine::Vec3 pos) {
+  ::MoveCoins::Fly(*this, &Countdown::InvokeCoinOff, AllCoins, Target, amount, pos);
+}
 
 void Countdown::InvokeCoinOff() { ::MoveCoins::Hide(AllCoins); }

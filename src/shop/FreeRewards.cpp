@@ -7,9 +7,9 @@
 #include "audio/SoundManager.h"
 #include "engine/animator.h"
 #include "engine/engine.h"
-#include "flow/UIManager.h"
-#include "shop/CheckClaimButton.h"
+#include "shop/MenuScreen.h"
 #include "shop/MoveCoins.h"
+#include "shop/PrizePage.h"
 #include "state/GameManager.h"
 
 int FreeRewards::ClickCount = 0;
@@ -19,11 +19,6 @@ constexpr int kReveals = 3;
 constexpr int kFewestFlightCoins = 5;
 constexpr int kMostFlightCoinsPlusOne = 9;
 
-void playClip(const engine::AudioClip* UIManager::*clip) {
-  SoundManager* s = SoundManager::instance.get();
-  UIManager* ui = UIManager::Instance.get();
-  if (s && ui) s->PlaySingle(ui->*clip, 1.0f);
-}
 }  // namespace
 
 void FreeRewards::Fruit::describe(engine::RecordBuilder<Fruit>& r) {
@@ -50,12 +45,12 @@ void FreeRewards::setInteractable(bool interactable) {
 }
 
 void FreeRewards::OnMyButtonClick1() {
-  if (const CheckClaimButton* page = CheckClaimButton::Instance.get(); page && page->isClosing()) return;
+  if (const PrizePage* page = PrizePage::Live.get(); page && page->closing()) return;
   ClickCount += 1;
-  if (CheckClaimButton* page = CheckClaimButton::Instance.get()) page->CheckBronze(ClickCount);
+  if (PrizePage* page = PrizePage::Live.get()) page->prizeOpened(ClickCount);
   if (ClickCount <= kReveals) {
     setInteractable(false);
-    playClip(&UIManager::ButtonClick);
+    MenuScreen::playClip(&MenuScreen::clickClip);
     engine().log().write("Click Count==================" + std::to_string(ClickCount));
     if (engine::SceneObject* c = Coin.get())
       if (engine::Animator* a = c->getComponent<engine::Animator>()) {
@@ -64,11 +59,10 @@ void FreeRewards::OnMyButtonClick1() {
         // enabled controller is told to play the reveal.
         a->SetBool(kRevealFlag, true);
       }
-    callLater("DisableCoin", 1.0f);
+    callLater(&FreeRewards::DisableCoin, 1.0f);
   }
   if (ClickCount == kReveals)
-    if (CheckClaimButton* page = CheckClaimButton::Instance.get())
-      if (engine::SceneObject* claim = page->ClaimButton.get()) claim->setActive(true);
+    if (PrizePage* page = PrizePage::Live.get()) page->offerClaim();
 }
 
 void FreeRewards::DisableCoin() {
@@ -93,14 +87,11 @@ void FreeRewards::DisableCoin() {
     const long long wallet = static_cast<long long>(GameManager::TotalCoins()) + prize.Fruits;
     GameManager::TotalCoins(static_cast<int>(std::clamp<long long>(wallet, 0, std::numeric_limits<int>::max())));
     engine::Prefs& prefs = engine().prefs();
-    prefs.setInt(CheckClaimButton::kPaidKey, prefs.getInt(CheckClaimButton::kPaidKey, 0) + 1);
+    prefs.setInt(PrizePage::kPaidKey, prefs.getInt(PrizePage::kPaidKey, 0) + 1);
   }
-  CheckClaimButton* page = CheckClaimButton::Instance.get();
-  if (page)
-    if (engine::Label* l = page->TotalCoins.get()) l->text = std::to_string(GameManager::TotalCoins());
   if (engine::Label* l = CoinsText.get()) l->object().setActive(true);
   setInteractable(false);
   const int flight = engine().random().range(kFewestFlightCoins, kMostFlightCoinsPlusOne);
-  if (page) page->MoveCoins(flight, MoveCoins::PointOf(object()));
-  playClip(&UIManager::CoinsAnim);
+  if (PrizePage* page = PrizePage::Live.get()) page->prizePaid(flight, MoveCoins::PointOf(object()));
+  MenuScreen::playClip(&MenuScreen::coinsClip);
 }

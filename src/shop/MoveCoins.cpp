@@ -26,8 +26,8 @@ engine::Vec3 MoveCoins::PointOf(const engine::SceneObject& object) {
   return {r.x + r.width * rect->pivot.x, r.y + r.height * rect->pivot.y, world.z};
 }
 
-void MoveCoins::Fly(engine::Component& owner, const std::vector<engine::Ref<engine::SceneObject>>& coins,
-                    const engine::Ref<engine::SceneObject>& target, int amount, const engine::Vec3& from) {
+void MoveCoins::Launch(engine::Component& owner, const std::vector<engine::Ref<engine::SceneObject>>& coins,
+                       const engine::Ref<engine::SceneObject>& target, int amount, const engine::Vec3& from) {
   engine::Engine& e = owner.engine();
   e.log().write("amount" + std::to_string(amount));
   if (amount >= 1) {
@@ -58,7 +58,6 @@ void MoveCoins::Fly(engine::Component& owner, const std::vector<engine::Ref<engi
     for (engine::SceneObject* coin : shown)
       tweens.move(*coin, to - pointOffset(*coin), kFlightSeconds).ease(engine::Ease::OutExpo).delay(kHoldSeconds);
   }
-  owner.callLater("InvokeCoinOff", kHideSeconds);
 }
 
 void MoveCoins::Hide(const std::vector<engine::Ref<engine::SceneObject>>& coins) {

@@ -2,8 +2,8 @@
 // The coin flight shared by CoinAnim, CheckClaimButton and Countdown: a burst
 // of coin images shown scattered around the point where coins were earned,
 // held for 0.2 s, flown to the target in 1 s (out-exponential) and hidden by
-// the owner's delayed call "InvokeCoinOff" 1.5 s after the start. Decoration
-// only: it pays nothing.
+// a delayed call of the owner's member its caller names, 1.5 s after the
+// start. Decoration only: it pays nothing.
 //
 // Points are screen points for interface elements: an element's point is
 // where its pivot is drawn in the 540 x 960 canvas space (its anchors
@@ -12,13 +12,9 @@
 // position.
 #include <vector>
 
+#include "engine/component.h"
 #include "engine/math.h"
 #include "engine/ref.h"
-
-namespace engine {
-class Component;
-class SceneObject;
-}  // namespace engine
 
 class MoveCoins {
  public:
@@ -27,10 +23,18 @@ class MoveCoins {
   static constexpr float kHideSeconds = 1.5f;
 
   // Starts a flight of `amount` coins of `coins` from the point `from`
-  // towards `target`; `owner` receives the delayed call "InvokeCoinOff". An
-  // amount larger than the coin set flies every coin and logs the shortfall.
-  static void Fly(engine::Component& owner, const std::vector<engine::Ref<engine::SceneObject>>& coins,
-                  const engine::Ref<engine::SceneObject>& target, int amount, const engine::Vec3& from);
+  // towards `target`, and schedules `owner`'s `hideCoins` (a reflected member
+  // that calls Hide) for the end. An amount larger than the coin set flies
+  // every coin and logs the shortfall.
+  template <class Owner>
+  static void Fly(Owner& owner, void (Owner::*hideCoins)(), const std::vector<engine::Ref<engine::SceneObject>>& coins,
+                  const engine::Ref<engine::SceneObject>& target, int amount, const engine::Vec3& from) {
+    Launch(owner, coins, target, amount, from);
+    owner.callLater(hideCoins, kHideSeconds);
+  }
+  // The flight without the hiding call.
+  static void Launch(engine::Component& owner, const std::vector<engine::Ref<engine::SceneObject>>& coins,
+                     const engine::Ref<engine::SceneObject>& target, int amount, const engine::Vec3& from);
   // Hides every coin, in order.
   static void Hide(const std::vector<engine::Ref<engine::SceneObject>>& coins);
   // The point of an object as a flight sees it (see above).

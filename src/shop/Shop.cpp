@@ -2,8 +2,9 @@
 
 #include "audio/SoundManager.h"
 #include "engine/engine.h"
-#include "flow/UIManager.h"
+#include "engine/list_entry.h"
 #include "gameplay/GamePlayManager.h"
+#include "shop/MenuScreen.h"
 #include "state/GameManager.h"
 
 engine::Ref<Shop> Shop::instance;
@@ -27,10 +28,7 @@ const engine::AudioClip* soundManagerClip(const engine::AudioClip* SoundManager:
 // Per-character lists are authored in parallel; a short one is reported, never read past.
 template <class T>
 const T* at(const std::vector<T>& list, int index, const char* name, engine::Log& log) {
-  if (index >= 0 && static_cast<std::size_t>(index) < list.size()) return &list[static_cast<std::size_t>(index)];
-  log.write(std::string("Shop.") + name + " has no entry " + std::to_string(index) + " (it holds " +
-            std::to_string(list.size()) + ")");
-  return nullptr;
+  return engine::listEntry(list, index, "Shop", name, log);
 }
 }  // namespace
 
@@ -129,8 +127,8 @@ void Shop::updateCoins() {
 }
 
 void Shop::ShowShop() {
-  UIManager* ui = UIManager::Instance.get();
-  if (ui) ui->UpdateCoins();
+  MenuScreen* ui = MenuScreen::Live.get();
+  if (ui) ui->showCoins();
   show(FadeImage, false);
   play(soundManagerClip(&SoundManager::ButtonClick), 1.0f);
   show(MenuUi, false);
@@ -140,10 +138,10 @@ void Shop::ShowShop() {
 }
 
 void Shop::ShowGame() {
-  UIManager* ui = UIManager::Instance.get();
+  MenuScreen* ui = MenuScreen::Live.get();
   if (ui) {
-    ui->UpdateCoins();
-    ui->ChangeTheme();
+    ui->showCoins();
+    ui->applyTheme();
   }
   show(FadeImage, false);
   GamePlayManager* g = GamePlayManager::Instance.get();
@@ -183,7 +181,7 @@ void Shop::browse(int step) {
 void Shop::BuyButton() {
   const int* price = at(Prices, selectedplayer, "Prices", engine().log());
   if (!price) return;
-  UIManager* ui = UIManager::Instance.get();
+  MenuScreen* ui = MenuScreen::Live.get();
   if (GameManager::TotalCoins() < *price) {
     GamePlayManager* g = GamePlayManager::Instance.get();
     play(g ? g->popup : nullptr, kShortOfCoinsVolume);
@@ -194,7 +192,7 @@ void Shop::BuyButton() {
     show(Popup, true);
     return;
   }
-  play(ui ? ui->UnlockItem : nullptr, 1.0f);
+  play(ui ? ui->unlockClip() : nullptr, 1.0f);
   {
     // Payment, the character in use and the unlock land together: a kill
     // between them would take the coins and leave the character locked.
@@ -203,7 +201,7 @@ void Shop::BuyButton() {
     GameManager::CurrentPlayer(selectedplayer);
     CharacterUnlocked(true);
   }
-  if (ui) ui->UpdateCoins();
+  if (ui) ui->showCoins();
   play(UnlockSound, 1.0f);
   show(BuyBtn, false);
   updateCoins();

@@ -13,8 +13,15 @@ void trace(const engine::Component& c, const std::string& what) {
   if (gTrace) gTrace->push_back(c.object().name() + "." + what);
 }
 
+// An interface a component may implement; Refs hold it like the component.
+class Pingable {
+ public:
+  virtual ~Pingable() = default;
+  virtual void ping() = 0;
+};
+
 // Records every hook it receives, and can schedule work from its hooks.
-class Probe : public engine::Component {
+class Probe : public engine::Component, public Pingable {
   SB_COMPONENT(Probe)
  public:
   float delay = -1;         // callLater("Ping", delay) in started() when >= 0
@@ -24,7 +31,10 @@ class Probe : public engine::Component {
   engine::Ref<engine::SceneObject> activateInTick;
 
   void Ping() { trace(*this, "Ping@" + std::to_string(engine().time().frameCount)); }
+  void ping() override { Ping(); }
   void StopPing() { cancelCall("Ping"); }
+  void Pong() { trace(*this, "Pong@" + std::to_string(engine().time().frameCount)); }
+  void Unlisted() { trace(*this, "Unlisted"); }  // not described: cannot be called later
   engine::Routine Steps() {
     trace(*this, "step0@" + std::to_string(engine().time().frameCount));
     co_await engine::nextFrame();
@@ -65,7 +75,8 @@ void Probe::describe(engine::TypeBuilder<Probe>& t) {
       .field("deactivateInCreated", &Probe::deactivateInCreated)
       .field("activateInTick", &Probe::activateInTick)
       .method("Ping", &Probe::Ping)
-      .method("StopPing", &Probe::StopPing);
+      .method("StopPing", &Probe::StopPing)
+      .method("Pong", &Probe::Pong);
 }
 SB_REGISTER_COMPONENT(Probe)
 
@@ -173,6 +184,41 @@ TEST_F(FrameOrderTest, UnknownDelayedCallIsLoggedNotFatal) {
   EXPECT_NE(logText().find("no method \"NoSuchMethod\""), std::string::npos);
 }
 
+TEST_F(FrameOrderTest, CallsNamedByMemberShareTheQueueWithCallsNamedByName) {
+  addScene("s", R"({"objects":[{"id":"a","components":[{"type":"Probe"}]}]})");
+  ASSERT_TRUE(start());
+  step(1);
+  take();
+  auto* probe = component<Probe>("a");
+  // Same due time: scheduling order decides, whichever way each was named.
+  probe->callLater(&Probe::Pong, 0.05f);
+  probe->callLater("Ping", 0.05f);
+  probe->callLater(&Probe::Ping, 0.05f);
+  EXPECT_TRUE(probe->isCallPending(&Probe::Pong));
+  EXPECT_TRUE(probe->isCallPending("Pong"));
+  step(3);
+  Trace calls;
+  for (const auto& line : take())
+    if (line.find("P") == 2) calls.push_back(line);  // the calls, not the hooks
+  EXPECT_EQ(calls, (Trace{"a.Pong@4", "a.Ping@4", "a.Ping@4"}));
+
+  probe->callRepeating(&Probe::Ping, 0.05f, 0.05f);
+  probe->callLater("Pong", 0.05f);
+  probe->cancelCall(&Probe::Ping);  // by member, also what was scheduled by name
+  EXPECT_FALSE(probe->isCallPending("Ping"));
+  EXPECT_TRUE(probe->isCallPending(&Probe::Pong));
+  probe->cancelCall("Pong");
+  EXPECT_FALSE(probe->isCallPending(&Probe::Pong));
+
+  // A member the class does not describe is refused like an unknown name.
+  probe->callLater(&Probe::Unlisted, 0.f);
+  EXPECT_FALSE(probe->isCallPending(&Probe::Unlisted));
+  step(10);
+  for (const auto& line : take()) EXPECT_EQ(line.find("Unlisted"), std::string::npos) << line;
+  EXPECT_NE(logText().find("Probe: no method (a member it does not describe) to call later"), std::string::npos)
+      << logText();
+}
+
 TEST_F(FrameOrderTest, RoutineRunsFirstStepAtOnceThenWaits) {
   addScene("s", R"({"objects":[{"id":"a","components":[{"type":"Probe","routine":true}]}]})");
   ASSERT_TRUE(start());
@@ -208,11 +254,14 @@ TEST_F(FrameOrderTest, DestroyTakesEffectAtEndOfFrameAndKillsCalls) {
   ASSERT_TRUE(start());
   step();
   engine::Ref<engine::SceneObject> a(find("a"));
+  const engine::Ref<Pingable> asInterface(component<Probe>("a"));
   engine.world().destroy(*a);
   EXPECT_TRUE(a);  // still there until the end of the frame
+  EXPECT_TRUE(asInterface);
   take();
   step();
   EXPECT_FALSE(a);
+  EXPECT_FALSE(asInterface);
   Trace t = take();
   EXPECT_EQ(t, (Trace{"b.physics", "b.tick@2", "a.disabled", "a.destroyed"}));
   stepSeconds(1);

@@ -6,7 +6,7 @@
 
 #include "engine/engine.h"
 #include "services/AdInitializer.h"
-#include "services/ServiceSettings.h"
+#include "services/sdk/ServiceSettings.h"
 
 namespace flow_testing {
 

@@ -1,12 +1,13 @@
 // The settings panel: start-up from the store, the button names, the sound
 // switch over the global audio pause, the vibration switch and its hold on
 // the game's vibrations, and the legal pages.
+#include "frontend/Settings.h"
+
 #include <gtest/gtest.h>
 
 #include "audio/SoundManager.h"
 #include "common/engine_fixture.h"
-#include "frontend/Settings.h"
-#include "services/ServiceSettings.h"
+#include "services/sdk/ServiceSettings.h"
 
 namespace {
 

@@ -5,8 +5,7 @@
 
 #include "common/engine_fixture.h"
 #include "engine/ui.h"
-#include "frontend/TabButton.h"
-#include "frontend/TabGroup.h"
+#include "frontend/Tabs.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include "common/engine_fixture.h"
 #include "services/AdInitializer.h"
-#include "services/ServiceSettings.h"
 #include "services/sdk/DesktopAdMediation.h"
 #include "services/sdk/DesktopAttribution.h"
 #include "services/sdk/DesktopPush.h"
 #include "services/sdk/DesktopSocial.h"
 #include "services/sdk/ServiceSdks.h"
+#include "services/sdk/ServiceSettings.h"
 
 namespace services_testing {
 

@@ -20,7 +20,7 @@
 #include "platform/sdl/text_renderer.h"
 #include "platform/sdl/texture_cache.h"
 #ifdef __EMSCRIPTEN__
-#include "platform/web/page_calls.h"
+#include "platform/sdl/page_calls.h"
 #else
 #include "platform/sdl/png_writer.h"
 #endif

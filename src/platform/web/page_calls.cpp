@@ -1,4 +1,4 @@
-#include "platform/web/page_calls.h"
+#include "platform/sdl/page_calls.h"
 
 #include <emscripten.h>
 

@@ -16,8 +16,8 @@
 #include "app/runner.h"
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "platform/sdl/page_calls.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/web/page_calls.h"
 #include "platform/web/page_store.h"
 
 namespace {

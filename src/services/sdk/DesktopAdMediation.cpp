@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
-#include "services/ServiceSettings.h"
+#include "services/sdk/ServiceSettings.h"
 #include "services/sdk/SimulatedVideo.h"
 
 namespace sdk {

@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/json_reader.h"
-#include "services/ServiceSettings.h"
+#include "services/sdk/ServiceSettings.h"
 
 namespace sdk {
 

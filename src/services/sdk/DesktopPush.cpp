@@ -1,6 +1,6 @@
 #include "services/sdk/DesktopPush.h"
 
-#include "services/ServiceSettings.h"
+#include "services/sdk/ServiceSettings.h"
 
 namespace sdk {
 

@@ -1,7 +1,7 @@
 #include "services/sdk/DesktopSocial.h"
 
 #include "engine/engine.h"
-#include "services/ServiceSettings.h"
+#include "services/sdk/ServiceSettings.h"
 
 namespace sdk {
 namespace {

@@ -7,10 +7,9 @@
 //
 // Keys (app keys, developer keys, push identifiers) never go to the log or
 // the recorded events in the clear; show them through masked().
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 class Engine;
@@ -21,8 +20,8 @@ class ServiceSettings {
   // ads
   std::string adMediationAppKey;
   bool rewardedVideoAvailable = false;
-  float videoSeconds = 5;     // length of the desktop's simulated video
-  std::string rewardName;     // what the desktop's rewarded event reports
+  float videoSeconds = 5;  // length of the desktop's simulated video
+  std::string rewardName;  // what the desktop's rewarded event reports
   int rewardAmount = 0;
   // attribution
   std::string attributionDevKey;         // AdInitializer

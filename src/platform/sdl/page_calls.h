@@ -1,5 +1,6 @@
 #pragma once
-// What the window backend asks of the page it runs in (browser build only).
+// What the window backend asks of the page it runs in (browser build only;
+// src/platform/web answers them).
 #include <string>
 
 namespace platform::web {

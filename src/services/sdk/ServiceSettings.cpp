@@ -1,4 +1,4 @@
-#include "services/ServiceSettings.h"
+#include "services/sdk/ServiceSettings.h"
 
 #include <cctype>
 #include <memory>
@@ -107,7 +107,8 @@ ServiceSettings ServiceSettings::parse(const nlohmann::json& root, std::vector<s
     if (v->is_number_integer() && v->get<long long>() >= 0 && v->get<long long>() <= 1'000'000)
       s.rewardAmount = v->get<int>();
     else
-      problems.push_back("ads.rewardAmount: expected a whole number from 0 to 1000000, got " + engine::describeJson(*v));
+      problems.push_back("ads.rewardAmount: expected a whole number from 0 to 1000000, got " +
+                         engine::describeJson(*v));
   }
   return s;
 }
@@ -119,7 +120,8 @@ const ServiceSettings& ServiceSettings::of(engine::Engine& e) {
   ServiceSettings s;
   if (e.content().directory().empty()) {
     // Without a content folder a relative read would find whatever file the working directory holds.
-    e.log().write(std::string(kFile) + ": no content folder is loaded; the services start with empty keys and "
+    e.log().write(std::string(kFile) +
+                  ": no content folder is loaded; the services start with empty keys and "
                   "addresses and no rewarded video");
   } else if (!e.content().readJson(kFile, root, error)) {
     e.log().write(error + "; the services start with empty keys and addresses and no rewarded video");
