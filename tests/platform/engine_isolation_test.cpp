@@ -1,14 +1,13 @@
 // [Layout] The engine facade uses neither SDL nor anything outside src/engine/:
 // the guard script in tools/ must pass on the tree, and must catch a breach.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "common/temp_folder.h"
 
 namespace {
 
@@ -42,14 +41,12 @@ TEST(EngineIsolation, TheGuardCatchesABreach) {
                         {"game header", "#include \"gameplay/BeltObject.h\""},
                         {"platform header", "#include \"platform/sdl/sdl_backend.h\""}};
   for (const Case& c : cases) {
-    const fs::path root = fs::temp_directory_path() / ("sb-isolation-" + std::to_string(::getpid()));
-    fs::create_directories(root / "src/engine");
-    std::ofstream(root / "src/engine/clean.h") << "#pragma once\n#include \"engine/math.h\"\n";
-    std::ofstream(root / "src/engine/bad.cpp") << c.line << "\n";
+    const testing_support::TempFolder root("sb-isolation");
+    root.write("src/engine/clean.h", "#pragma once\n#include \"engine/math.h\"\n");
+    root.write("src/engine/bad.cpp", std::string(c.line) + "\n");
     std::string out;
-    EXPECT_EQ(runGuard(root, out), 1) << c.id << ": " << out;
+    EXPECT_EQ(runGuard(root.path(), out), 1) << c.id << ": " << out;
     EXPECT_NE(out.find("bad.cpp"), std::string::npos) << c.id << ": " << out;
-    fs::remove_all(root);
   }
 }
 
