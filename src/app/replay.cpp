@@ -86,6 +86,9 @@ std::string checkReplayOptions(const Options& o) {
   if (recorded && !o.headless)
     return "--monkey and --record need --headless (the input is taken at the headless backend)";
   if (!o.record.empty() && o.driver) return "--record does not record driver sessions";
+  // A driver's frames come from its requests, a window's from the wall clock: neither repeats.
+  if (o.stateHash && (o.driver || !o.headless))
+    return "--state-hash hashes a headless run of its own: it needs --headless and takes no --driver";
   return {};
 }
 

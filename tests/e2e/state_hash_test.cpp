@@ -104,4 +104,18 @@ TEST(StateHash, AnUnwritableLinesFileFailsTheRun) {
       << run.err;
 }
 
+// Runs whose frames do not repeat are refused before they start.
+TEST(StateHash, ADriverOrWindowedRunIsRefused) {
+  const std::vector<std::vector<std::string>> refused = {
+      {"--driver", "--state-hash"},
+      {"--state-hash", "--frames", "10"},  // not headless
+      {"--state-lines", "lines.txt", "--frames", "10"},
+  };
+  for (const auto& args : refused) {
+    const auto r = runBinary(args);
+    EXPECT_EQ(r.status, 2) << args[0] << " " << args[1] << ": " << r.err;
+    EXPECT_NE(r.err.find("--state-hash hashes a headless run"), std::string::npos) << r.err;
+  }
+}
+
 }  // namespace
