@@ -49,7 +49,7 @@ ChildProcess::ChildProcess(const Launch& launch) {
   posix_spawn_file_actions_init(&actions);
   int childIn = -1, ourIn = -1, childOut = -1, ourOut = -1, unusedChild = -1, unusedOurs = -1;
   const bool connected = connect(actions, 0, launch.in, childIn, ourIn) &&
-                         connect(actions, 1, launch.out, childOut, ourOut) &&
+                         connect(actions, 1, launch.out, childOut, ourOut) && launch.err.kind != Stream::Kind::Pipe &&
                          connect(actions, 2, launch.err, unusedChild, unusedOurs);
   std::vector<std::string> args = launch.args, environment = launch.environment;
   std::vector<char*> argv = pointers(args);

@@ -27,6 +27,7 @@ struct Launch {
   std::vector<std::string> args;
   // "NAME=value" each; empty: this process's environment.
   std::vector<std::string> environment;
+  // Only stdin and stdout are talked through; stderr goes to a file or nowhere.
   Stream in = Stream::pipe(), out = Stream::pipe(), err = Stream::null();
 };
 
