@@ -3,14 +3,13 @@
 #include "engine/prefs.h"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 
-namespace {
+#include "common/temp_folder.h"
 
-namespace fs = std::filesystem;
+namespace {
 
 // About as many keys as a player's save holds.
 void fillLikeASave(engine::Prefs& prefs) {
@@ -38,8 +37,7 @@ BENCHMARK(BM_PrefsGetIntFromLiteral);
 
 // Each write is timed alone, so the median and the tail (WAL checkpoints) show, not only the mean.
 void BM_PrefsSetIntToFile(benchmark::State& state) {
-  const fs::path dir = fs::temp_directory_path() / ("smashbelt_prefs_bench_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  const testing_support::TempFolder dir("smashbelt-prefs-bench");
   auto prefs = engine::Prefs::open(dir / "prefs.db",
                                    [&state](const std::string& line) { state.SkipWithError(line.c_str()); });
   fillLikeASave(*prefs);
@@ -57,7 +55,6 @@ void BM_PrefsSetIntToFile(benchmark::State& state) {
     state.counters["max_us"] = micros.back();
   }
   prefs.reset();
-  fs::remove_all(dir);
 }
 BENCHMARK(BM_PrefsSetIntToFile);
 

@@ -6,10 +6,6 @@
 //                       of start to first presented frame (goal: 200 ms or less)
 // Without DISPLAY the offscreen SDL driver is used, so the numbers still come.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -18,6 +14,8 @@
 #include <filesystem>
 #include <string>
 
+#include "common/child_process.h"
+#include "common/temp_folder.h"
 #include "engine/engine.h"
 #include "engine/render.h"
 #include "platform/sdl/particle_field.h"
@@ -26,8 +24,6 @@
 #include "platform/sdl/ui_view.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/sdl/world_view.h"
-
-extern char** environ;
 
 namespace {
 
@@ -173,46 +169,21 @@ std::string gameBinary() {
 // Spawns the binary as a windowed driver and waits for the reply to a one
 // frame step: the reply is written after that frame was drawn and presented.
 void BM_StartToFirstFrame(benchmark::State& state) {
-  const std::string prefs = "/tmp/sb-bench-start.db";
+  const testing_support::TempFolder folder("sb-bench-start");
+  const std::string prefs = (folder / "prefs.db").string();
   const std::string binary = gameBinary();
   for (auto _ : state) {
-    int toChild[2], fromChild[2];
-    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) {
-      state.SkipWithError("no pipes");
-      return;
-    }
-    std::vector<std::string> args = {binary, "--driver", "--window", "--prefs", prefs};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, toChild[0], 0);
-    posix_spawn_file_actions_adddup2(&fa, fromChild[1], 1);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, binary.c_str(), &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(toChild[0]);
-    close(fromChild[1]);
-    if (rc != 0) {
-      close(toChild[1]);
-      close(fromChild[0]);
+    using testing_support::Stream;
+    testing_support::ChildProcess game(
+        {{binary, "--driver", "--window", "--prefs", prefs}, {}, Stream::pipe(), Stream::pipe(), Stream::null()});
+    if (!game.started()) {
       state.SkipWithError("the binary could not be started");
       return;
     }
-    const char request[] = "{\"op\":\"step\",\"frames\":1}\n";
-    if (write(toChild[1], request, sizeof request - 1) < 0) state.SkipWithError("write failed");
-    char c = 0;
-    while (read(fromChild[0], &c, 1) == 1 && c != '\n') {
-    }
+    if (!game.exchange(R"({"op":"step","frames":1})")) state.SkipWithError("no reply to the first step");
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    close(toChild[1]);  // EOF ends the driver
-    close(fromChild[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }
+  }  // the end of its input ends the driver
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 # The browser build (called by tools/setup.sh, which installs the packages).
 #   tools/web.sh build   wasm libraries once into the cache, then build/web/
 #   tools/web.sh test    build, then the browser tests in headless Chromium
+#   tools/web.sh hash    build, then the recorded state hash under node
 # A current build says nothing.
 set -euo pipefail
 
@@ -31,6 +32,29 @@ build() {
   rm -f "$log"
 }
 
+# The recorded seeded run (tests/data/determinism.hash) played by the page's
+# objects under node: this compiler, its maths library and wasm must give the
+# hash the desktop builds give.
+hash() {
+  build
+  if ! cmake --build "$OBJ" --target smashbelt_node -j "${SMASHBELT_JOBS:-5}" >/dev/null; then
+    cmake --build "$OBJ" --target smashbelt_node -j 1 >&2 || true
+    exit 1
+  fi
+  local recorded run got
+  recorded="$(grep -v '^#' tests/data/determinism.hash | head -n 1)"
+  # The node this emscripten was made for fetches no local file; its own file reading does.
+  run="$(node --no-experimental-fetch "$OBJ/smashbelt_node.js" --headless --autoplay --levels 8 --seed 7 \
+    --state-hash --content "$ROOT/content" --prefs "$OBJ/state-hash.db" 2>&1 >/dev/null)"
+  got="$(printf '%s\n' "$run" | sed -n 's/^smashbelt: state hash \([0-9a-f]*\) .*/\1/p')"
+  if [ "$got" != "$recorded" ]; then
+    printf '%s\n' "$run" >&2
+    echo "web: state hash ${got:-missing}, tests/data/determinism.hash keeps $recorded (docs/replay.md)" >&2
+    exit 1
+  fi
+  echo "web: state hash $got as recorded"
+}
+
 case "${1:-build}" in
   build) build ;;
   test)
@@ -38,8 +62,9 @@ case "${1:-build}" in
     # Debian's python, where Debian's selenium is.
     exec /usr/bin/python3 tests/web/run.py
     ;;
+  hash) hash ;;
   *)
-    echo "usage: tools/web.sh build|test" >&2
+    echo "usage: tools/web.sh build|test|hash" >&2
     exit 2
     ;;
 esac

@@ -29,6 +29,10 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--events", o.events, "With --monkey: number of random inputs")->check(CLI::PositiveNumber);
   cli.add_option("--record", o.record, "Write the seed, the options and every input of the run to this file");
   cli.add_option("--replay", o.replay, "Play a recorded run back and check its state hash at the end");
+  cli.add_flag("--state-hash", o.stateHash,
+               "Hash the state each second of game time, on a clock that starts at 2026-01-01 12:00 and moves "
+               "with the frames; print the hash at exit");
+  cli.add_option("--state-lines", o.stateLines, "With --state-hash: write each second's state line to this file");
 
   cli.add_flag("--verbose", o.verbose, "Echo the game's debug lines to stderr (warnings and errors always go there)");
 
@@ -41,6 +45,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     return 2;
   }
   if (o.balance.run) o.headless = true;
+  if (!o.stateLines.empty()) o.stateHash = true;
   if (const std::string bad = checkReplayOptions(o); !bad.empty()) {
     std::fprintf(stderr, "smashbelt: %s\n", bad.c_str());
     return 2;

@@ -34,6 +34,10 @@ struct Options {
   std::string replay;                          // play this recording back
   std::shared_ptr<const Recording> replaying;  // read from `replay` before the run
 
+  // A recorded run's course (docs/replay.md): one hash over the state at each second of game time.
+  bool stateHash = false;
+  std::string stateLines;  // also write each second's state line here
+
   // Terminal output: the game's debug lines go to stderr too, not only to the log.
   bool verbose = false;
 };

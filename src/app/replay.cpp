@@ -29,15 +29,6 @@ std::string modeOf(const Options& o) {
   return "frames";
 }
 
-void hashText(std::uint64_t& h, std::string_view text) {
-  for (const char c : text) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 0x100000001b3ull;
-  }
-  h ^= 0xff;  // a separator no text holds, so "ab"+"c" differs from "a"+"bc"
-  h *= 0x100000001b3ull;
-}
-
 bool isCount(const Json& v) { return v.is_number_integer() && v.get<std::int64_t>() >= 0; }
 
 // The recorded options, checked and taken over into `o`; "" or what is wrong.
@@ -95,6 +86,9 @@ std::string checkReplayOptions(const Options& o) {
   if (recorded && !o.headless)
     return "--monkey and --record need --headless (the input is taken at the headless backend)";
   if (!o.record.empty() && o.driver) return "--record does not record driver sessions";
+  // A driver's frames come from its requests, a window's from the wall clock: neither repeats.
+  if (o.stateHash && (o.driver || !o.headless))
+    return "--state-hash hashes a headless run of its own: it needs --headless and takes no --driver";
   return {};
 }
 
@@ -167,8 +161,17 @@ bool writeRecording(const std::string& file, const Recording& r, std::string& er
   return false;
 }
 
+void hashText(std::uint64_t& h, std::string_view text) {
+  for (const char c : text) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 0x100000001b3ull;
+  }
+  h ^= 0xff;  // a separator no text holds, so "ab"+"c" differs from "a"+"bc"
+  h *= 0x100000001b3ull;
+}
+
 std::string stateHash(engine::Engine& e) {
-  std::uint64_t h = 0xcbf29ce484222325ull;
+  std::uint64_t h = kHashStart;
   const engine::Scene* scene = e.activeScene();
   char facts[160];
   // Game time as whole microseconds: the same digits on every build.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/options.h"
@@ -41,6 +42,10 @@ std::string loadReplay(Options& options);
 // The first line of a recording of a run started with these options.
 nlohmann::json recordingHeader(const Options& options, std::int64_t clockStartTicks);
 bool writeRecording(const std::string& file, const Recording& recording, std::string& error);
+
+// FNV-1a over `text` and a separator after it, so "ab"+"c" and "a"+"bc" differ.
+constexpr std::uint64_t kHashStart = 0xcbf29ce484222325ull;
+void hashText(std::uint64_t& h, std::string_view text);
 
 // 16 hex digits over the store's values and the engine's frame count, game
 // time, scene and score: equal for equal runs on any build of the game.

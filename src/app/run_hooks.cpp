@@ -8,10 +8,11 @@
 
 #include "app/autoplay.h"
 #include "app/belt_watch.h"
-#include "app/player_models.h"
 #include "app/invariants.h"
 #include "app/monkey.h"
+#include "app/player_models.h"
 #include "app/replay.h"
+#include "app/state_trail.h"
 #include "engine/engine.h"
 #include "state/GameManager.h"
 
@@ -22,6 +23,7 @@ struct RunHooks::State {
   explicit State(engine::Engine& e) : watch(e) {}
   BeltWatch watch;
   std::optional<Autoplay> bot;
+  std::optional<StateTrail> trail;
   // Wall time of the frames measured: from the end of the first frame to the
   // end of the last, leaving out frames in which a scene was loaded.
   std::chrono::steady_clock::time_point last;
@@ -33,6 +35,9 @@ struct RunHooks::State {
 };
 
 namespace {
+// Soak and hashed runs play the same on any day: their clock starts at 2026-01-01 12:00.
+constexpr std::int64_t kFixedClockStart = 639'028'656'000'000'000;
+
 // The q-quantile (0..1) of the frame times, by rank; 0 without frames.
 double quantile(std::vector<float> micros, double q) {
   if (micros.empty()) return 0;
@@ -61,10 +66,8 @@ RunHooks::RunHooks(engine::Engine& engine, const Options& options) : engine_(eng
     // A run that must repeat exactly: a fresh store, a clock that moves with the frames.
     engine.setPrefs(engine::Prefs::inMemory());
     engine.log().setEcho(false);
-    // A monkey seed plays the same on any day: its clock starts at 2026-01-01 12:00.
-    constexpr std::int64_t kMonkeyClockStart = 639'028'656'000'000'000;
     const std::int64_t clock = options.replaying ? std::stoll(options.replaying->header["clock"].get<std::string>())
-                               : options.monkey  ? kMonkeyClockStart
+                               : options.monkey  ? kFixedClockStart
                                                  : engine.app().localTicks();
     engine.app().followGameTime(clock);
     replay_ = std::make_unique<Replaying>(engine, options);
@@ -77,8 +80,14 @@ RunHooks::RunHooks(engine::Engine& engine, const Options& options) : engine_(eng
     engine.recorder().setKeeping(false);
     engine.log().setKeeping(false);
   }
-  if (!options.autoplay && !options.stats) return;
+  if (!options.autoplay && !options.stats && !options.stateHash) return;
   state_ = std::make_unique<State>(engine);
+  if (options.stateHash) {
+    // The hash is kept in the repository: it must not depend on the day it is taken.
+    if (!replay_) engine.app().followGameTime(kFixedClockStart);
+    if (options.prefsFile.empty()) engine.setPrefs(engine::Prefs::inMemory());
+    state_->trail.emplace(engine, state_->watch, options.stateLines);
+  }
   if (options.autoplay) {
     // The bot's lines are the report; the game's own debug lines in between
     // (a count per smash) would bury them.
@@ -139,6 +148,7 @@ void RunHooks::afterFrameWatched() {
   s.scene = scene;
   s.watch.observe();
   if (s.bot) s.bot->afterFrame();
+  if (s.trail) s.trail->afterFrame();
   s.last = now;
 }
 
@@ -151,7 +161,16 @@ bool RunHooks::finished() const {
 
 int RunHooks::atExit(long frames, double wallSeconds) {
   if (state_ && state_->bot) state_->bot->atExit();
-  const int status = replay_ ? finishReplaying() : 0;
+  int status = replay_ ? finishReplaying() : 0;
+  if (state_ && state_->trail) {
+    const StateTrail& trail = *state_->trail;
+    std::fprintf(stderr, "smashbelt: state hash %s over %ld seconds of game time\n", trail.hash().c_str(),
+                 trail.seconds());
+    if (!trail.linesWritten()) {
+      std::fprintf(stderr, "smashbelt: cannot write the state lines to %s\n", options_.stateLines.c_str());
+      status = 1;
+    }
+  }
   if (options_.stats && state_) {
     const State& s = *state_;
     const BeltWatch::Totals& t = s.watch.totals();

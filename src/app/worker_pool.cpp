@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <map>
 
+#include "app/forked_child.h"
+
 namespace app {
 namespace {
 
@@ -48,21 +50,9 @@ std::vector<std::optional<std::string>> runInWorkers(std::size_t jobs, int worke
   std::fflush(nullptr);  // nothing buffered is written twice by the children
   while (next < jobs || !running.empty()) {
     while (next < jobs && running.size() < most) {
-      int fds[2];
-      if (::pipe(fds) != 0) break;
-      const pid_t pid = ::fork();
-      if (pid == 0) {
-        ::close(fds[0]);
-        writeAll(fds[1], job(next));
-        ::close(fds[1]);
-        ::_exit(0);
-      }
-      ::close(fds[1]);
-      if (pid < 0) {
-        ::close(fds[0]);
-        break;
-      }
-      running[pid] = {next, fds[0], {}};
+      const ForkedChild child = forkWithPipe([&](int fd) { writeAll(fd, job(next)); });
+      if (child.pid < 0) break;
+      running[child.pid] = {next, child.readFd, {}};
       ++next;
     }
     if (running.empty()) break;  // no pipe or no process to be had: give up on the rest
@@ -80,10 +70,9 @@ std::vector<std::optional<std::string>> runInWorkers(std::size_t jobs, int worke
       Running& r = running[pids[i]];
       if (readSome(r)) continue;
       ::close(r.fd);
-      int status = 0;
-      while (::waitpid(pids[i], &status, 0) < 0 && errno == EINTR) {
-      }
-      if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !r.text.empty()) results[r.job] = std::move(r.text);
+      const int status = waitForChild(pids[i]);
+      if (status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !r.text.empty())
+        results[r.job] = std::move(r.text);
       running.erase(pids[i]);
     }
   }

@@ -3,12 +3,15 @@
 // Each test gets its own store file in a fresh temp folder.
 #include <sys/types.h>
 
-#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "common/child_process.h"
+#include "common/temp_folder.h"
 
 namespace testing_support {
 
@@ -30,22 +33,25 @@ class DriverProcess {
   nlohmann::json click(const std::string& path) { return send({{"op", "click"}, {"path", path}}); }
   nlohmann::json prefs() { return send({{"op", "prefs"}}); }
   // Closes stdin and waits; returns the exit status (or -1).
-  int finish();
+  int finish() { return exitCode(finishStatus()); }
+  // The same, returning the wait status: how it ended, a signal included.
+  int finishStatus();
   // Kills the process at once (SIGKILL), as a crash would.
   void kill();
-  pid_t pid() const { return pid_; }
+  pid_t pid() const { return child_->pid(); }
   const std::filesystem::path& prefsFile() const { return prefsFile_; }
-  const std::filesystem::path& folder() const { return folder_; }
+  const std::filesystem::path& folder() const { return folder_.path(); }
   std::string stderrText() const;
 
  private:
-  pid_t pid_ = -1;
-  FILE* in_ = nullptr;   // our writing end of its stdin
-  FILE* out_ = nullptr;  // our reading end of its stdout
-  std::filesystem::path folder_;
+  TempFolder folder_;  // first: the store and the stderr file live in it
   std::filesystem::path prefsFile_;
   std::filesystem::path stderrFile_;
+  std::optional<ChildProcess> child_;
 };
+
+// A driver's reply line as JSON: null for no line, {"unparsable": LINE} for one that is not JSON.
+nlohmann::json parseReply(const std::optional<std::string>& line);
 
 // Runs the binary to completion with arguments; returns the exit status and captures both streams.
 struct RunResult {

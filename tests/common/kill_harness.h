@@ -1,6 +1,7 @@
 #pragma once
 // Kills a writer at a random moment, as a crash or a power cut would: the
 // work runs in a forked child that reports each finished step on a pipe.
+// The kill itself is the one the spawned binary gets (common/child_process.h).
 #include <functional>
 #include <vector>
 

@@ -3,12 +3,8 @@
 // ok:false and the session goes on.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-
 #include "common/driver_process.h"
+#include "common/temp_folder.h"
 
 namespace {
 
@@ -132,18 +128,14 @@ TEST(DriverHostile, ACallReturningASceneObjectAnswersItsPath) {
 }
 
 TEST(DriverHostile, AStartUpRefusalIsOneReadableMessage) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("smashbelt-exit2-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "scenes");
-  std::ofstream(dir / "build.json") << R"({"scenes":["menu"]})";
+  const testing_support::TempFolder dir("smashbelt-exit2");
+  dir.write("build.json", R"({"scenes":["menu"]})");
   const std::string id(2'500'000, 'i');
-  std::ofstream(dir / "scenes/menu.json") << R"({"objects":[{"id":")" << id << R"(","components":[{"type":"Nope"}]}]})";
+  dir.write("scenes/menu.json", R"({"objects":[{"id":")" + id + R"(","components":[{"type":"Nope"}]}]})");
   const testing_support::RunResult r = testing_support::runBinary({"--headless", "--frames", "1", "--content", dir.string()});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("no such component type"), std::string::npos) << r.err.substr(0, 300);
   EXPECT_LT(r.err.size(), 2500u);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -4,54 +4,17 @@
 // bought and shown; the terms consent across a reload.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "common/driver_process.h"
+#include "gameplay/full_content.h"
 
 namespace {
 
 using nlohmann::json;
 using testing_support::DriverProcess;
-namespace fs = std::filesystem;
-
-// The game's content with every page part of the play scene included, in
-// case the scene does not list them all yet; otherwise an identical copy.
-// Removed when the test program ends.
-struct TempFolder {
-  fs::path path;
-  ~TempFolder() {
-    std::error_code ec;
-    if (!path.empty()) fs::remove_all(path, ec);
-  }
-};
-
-const std::string& playContent() {
-  static TempFolder made;
-  static const std::string folder = [] {
-    const fs::path src = fs::path(SMASHBELT_SOURCE_DIR) / "content";
-    const fs::path dst = fs::temp_directory_path() / ("smashbelt-flow-content-" + std::to_string(::getpid()));
-    fs::remove_all(dst);
-    fs::copy(src, dst, fs::copy_options::recursive);
-    const fs::path scene = dst / "scenes" / "menu.json";
-    json d = json::parse(std::ifstream(scene));
-    for (const char* part : {"ui_hud", "ui_levelend", "ui_themes", "missions", "shop", "bronze", "puzzle", "settings",
-                             "ui_menu"}) {
-      const std::string inc = std::string("parts/") + part + ".json";
-      bool listed = false;
-      for (const json& o : d["objects"]) listed = listed || o.value("include", "") == inc;
-      if (!listed) d["objects"].push_back({{"include", inc}});
-    }
-    std::ofstream(scene) << d.dump(1);
-    made.path = dst;
-    return dst.string();
-  }();
-  return folder;
-}
 
 class FlowDriver {
  public:
-  FlowDriver() : d_({"--content", playContent()}) {}
+  FlowDriver() : d_({"--content", testing_support::fullPlayContent()}) {}
   DriverProcess& d() { return d_; }
 
   // Steps until the play scene's menu can be pressed (boot and loading first).

@@ -4,12 +4,13 @@
 // middle of the completion's store writes, and stored or authored values
 // out of range.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "common/child_process.h"
+#include "common/temp_folder.h"
 #include "e2e/play_session.h"
 
 namespace {
@@ -133,9 +134,7 @@ TEST(LevelOutcome, AContinueVideoClosedAfterTheCountdownChangesNothing) {
 // The completion's coins, bronze and level are one commit: killed at the
 // moment the level is written, the store keeps all of them or none.
 TEST(LevelOutcome, AKillBetweenTheCompletionWritesPaysNothingTwice) {
-  const fs::path folder = fs::temp_directory_path() / ("sb-completion-kill-" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const testing_support::TempFolder folder("sb-completion-kill");
   const fs::path store = folder / "prefs.db";
   int price = 0;
   {
@@ -164,9 +163,7 @@ TEST(LevelOutcome, AKillBetweenTheCompletionWritesPaysNothingTwice) {
     ASSERT_TRUE(s.start());
     s.call("UIManager", "UIManager", "LevelCompleted");
     s.step(6);
-    int status = 0;
-    ASSERT_EQ(::waitpid(s.d().pid(), &status, 0), s.d().pid());
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game was not killed in the write";
+    ASSERT_TRUE(testing_support::diedOfKill(s.d().finishStatus())) << "the game was not killed in the write";
   }
   PlaySession after({}, store);
   const json ints = after.d().prefs()["ints"];
@@ -175,7 +172,6 @@ TEST(LevelOutcome, AKillBetweenTheCompletionWritesPaysNothingTwice) {
   const bool all = coins == 100 + price && level == 2 && bronze == 1;
   EXPECT_TRUE(none || all) << "coins " << coins << ", level " << level << ", bronze " << bronze;
   after.d().finish();
-  fs::remove_all(folder);
 }
 
 // A stored level at the top of the int range: the number shown must not
@@ -207,7 +203,8 @@ TEST(LevelOutcome, AStoredLevelAtTheTopOfTheRangeIsShownAndCompleted) {
 // Level data whose spawn interval is 0 (or less) would spawn one item and
 // never end the level: the content is refused at load, naming file and field.
 TEST(LevelOutcome, ANonPositiveSpawnIntervalIsRefusedWhenContentLoads) {
-  const fs::path folder = fs::temp_directory_path() / ("sb-interval-" + std::to_string(::getpid()));
+  const testing_support::TempFolder scratch("sb-interval");
+  const fs::path folder = scratch / "content";
   struct Case {
     const char* field;
     double value;
@@ -234,7 +231,6 @@ TEST(LevelOutcome, ANonPositiveSpawnIntervalIsRefusedWhenContentLoads) {
     EXPECT_NE(run.err.find("scenes/menu.json"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(std::string("Levels[3].") + c.field), std::string::npos) << run.err;
   }
-  fs::remove_all(folder);
 }
 
 }  // namespace

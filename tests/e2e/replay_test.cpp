@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/driver_process.h"
+#include "common/temp_folder.h"
 
 namespace {
 
@@ -20,13 +21,6 @@ namespace fs = std::filesystem;
 
 class Replay : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("smashbelt-replay-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
   std::string file(const std::string& name) const { return (folder_ / name).string(); }
 
   static std::vector<std::string> lines(const std::string& path) {
@@ -43,7 +37,7 @@ class Replay : public ::testing::Test {
     return nlohmann::json::parse(lines(path).back()).value("hash", "");
   }
 
-  fs::path folder_;
+  testing_support::TempFolder folder_{"smashbelt-replay"};
 };
 
 TEST_F(Replay, RecordedRunsReplayToTheirStateHashEveryTime) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/temp_folder.h"
 #include "e2e/play_session.h"
 
 namespace {
@@ -131,9 +132,8 @@ TEST(RewardsOnce, ATapWhileTheBronzePageClosesPaysNothingAndTheNextPagePaysThree
 }
 
 TEST(RewardsOnce, AKillAfterTheRevealsDoesNotPayTheSetAgain) {
-  const std::filesystem::path store =
-      std::filesystem::temp_directory_path() / ("sb-bronze-kill-" + std::to_string(::getpid()) + ".db");
-  std::filesystem::remove(store);
+  const testing_support::TempFolder folder("sb-bronze-kill");
+  const std::filesystem::path store = folder / "prefs.db";
   int paid = 0;
   {
     PlaySession s({}, store);
@@ -154,7 +154,6 @@ TEST(RewardsOnce, AKillAfterTheRevealsDoesNotPayTheSetAgain) {
   ASSERT_TRUE(s.click(std::string(kBronzePage) + "/BronzeClaim"));
   s.step(1.2);
   EXPECT_EQ(s.pref("Bronze"), 0);
-  std::filesystem::remove(store);
 }
 
 // A set left unclaimed (its prizes paid) and passed over by a fourth bronze:

@@ -1,11 +1,7 @@
 // [E2E][Screenshot] The real binary in a real (virtual) window: frames are
 // drawn, written as PNG, not blank, and change as the game moves on. Runs
 // under xvfb-run; skipped where it is not installed.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "common/child_process.h"
+#include "common/driver_process.h"
+#include "common/temp_folder.h"
 #include "platform/png_reader.h"
 
 extern char** environ;
@@ -24,13 +23,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+using testing_support::ChildProcess;
+using testing_support::Stream;
 
 bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
 // The child's environment. Under the sanitizers its leak check is off: the
 // system's display libraries (D-Bus, the X input method) keep allocations
 // until exit; our own code is leak-checked by the in-process and headless tests.
-std::vector<char*> childEnvironment(std::vector<std::string>& storage, bool systemAudio = false) {
+std::vector<std::string> childEnvironment(bool systemAudio = false) {
+  std::vector<std::string> out;
   std::string asan = "ASAN_OPTIONS=detect_leaks=0";
   for (char** e = environ; *e; ++e) {
     const std::string v = *e;
@@ -38,91 +40,40 @@ std::vector<char*> childEnvironment(std::vector<std::string>& storage, bool syst
       asan = v + ":detect_leaks=0";
       continue;
     }
-    storage.push_back(v);
+    out.push_back(v);
   }
-  storage.push_back(asan);
-  if (!systemAudio) storage.push_back("SDL_AUDIODRIVER=dummy");
-  std::vector<char*> out;
-  for (auto& v : storage) out.push_back(v.data());
-  out.push_back(nullptr);
+  out.push_back(asan);
+  if (!systemAudio) out.push_back("SDL_AUDIODRIVER=dummy");
   return out;
 }
 
-fs::path tempFolder() {
-  std::string t = (fs::temp_directory_path() / "sb-shot-XXXXXX").string();
-  return mkdtemp(t.data()) ? fs::path(t) : fs::temp_directory_path();
+std::vector<std::string> underXvfb(std::vector<std::string> args) {
+  args.insert(args.begin(), {"xvfb-run", "-a", SMASHBELT_BIN});
+  return args;
+}
+
+std::string readText(const fs::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Runs `xvfb-run -a smashbelt ARGS` to its end; returns the exit status.
 int runWindowed(const std::vector<std::string>& args, const fs::path& errFile, bool systemAudio = false) {
-  std::vector<std::string> full = {"xvfb-run", "-a", SMASHBELT_BIN};
-  full.insert(full.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : full) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = -1;
-  std::vector<std::string> envStorage;
-  std::vector<char*> env = childEnvironment(envStorage, systemAudio);
-  const int rc = posix_spawnp(&pid, "xvfb-run", &fa, nullptr, argv.data(), env.data());
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ChildProcess game(
+      {underXvfb(args), childEnvironment(systemAudio), Stream::null(), Stream::null(), Stream::file(errFile)});
+  return testing_support::exitCode(game.wait());
 }
 
 // The driver in a window, over pipes.
 class WindowedDriver {
  public:
-  explicit WindowedDriver(const fs::path& folder) {
-    int toChild[2], fromChild[2];
-    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) return;
-    std::vector<std::string> full = {
-        "xvfb-run", "-a", SMASHBELT_BIN, "--driver", "--window", "--prefs", (folder / "prefs.db").string()};
-    std::vector<char*> argv;
-    for (auto& a : full) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, toChild[0], 0);
-    posix_spawn_file_actions_adddup2(&fa, fromChild[1], 1);
-    posix_spawn_file_actions_addopen(&fa, 2, (folder / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> envStorage;
-    std::vector<char*> env = childEnvironment(envStorage);
-    if (posix_spawnp(&pid_, "xvfb-run", &fa, nullptr, argv.data(), env.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    close(toChild[0]);
-    close(fromChild[1]);
-    in_ = fdopen(toChild[1], "w");
-    out_ = fdopen(fromChild[0], "r");
-  }
-  ~WindowedDriver() {
-    if (in_) std::fclose(in_);
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
-    if (out_) std::fclose(out_);
-  }
-  Json send(const Json& request) {
-    if (!in_ || !out_) return nullptr;
-    std::fputs((request.dump() + "\n").c_str(), in_);
-    std::fflush(in_);
-    std::string line;
-    for (int ch; (ch = std::fgetc(out_)) != EOF && ch != '\n';) line.push_back(static_cast<char>(ch));
-    try {
-      return line.empty() ? Json() : Json::parse(line);
-    } catch (const Json::parse_error&) {
-      return {{"unparsable", line}};
-    }
-  }
+  explicit WindowedDriver(const fs::path& folder)
+      : game_({underXvfb({"--driver", "--window", "--prefs", (folder / "prefs.db").string()}), childEnvironment(),
+               Stream::pipe(), Stream::pipe(), Stream::file(folder / "stderr.txt")}) {}
+  Json send(const Json& request) { return testing_support::parseReply(game_.exchange(request.dump())); }
 
  private:
-  pid_t pid_ = -1;
-  FILE* in_ = nullptr;
-  FILE* out_ = nullptr;
+  ChildProcess game_;
 };
 
 struct Look {
@@ -163,16 +114,15 @@ platform::PixelImage readShot(const fs::path& file) {
 
 TEST(Screenshot, TheCommandLineWritesTheFrameAsAPortraitPng) {
   if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-  const fs::path dir = tempFolder();
+  const testing_support::TempFolder dir("sb-shot");
   const fs::path shot = dir / "boot.png";
   const int status = runWindowed({"--prefs", (dir / "p.db").string(), "--screenshot", shot.string(), "--frames", "30"},
                                  dir / "err.txt");
-  ASSERT_EQ(status, 0) << "stderr in " << dir;
+  ASSERT_EQ(status, 0) << readText(dir / "err.txt");
   const platform::PixelImage im = readShot(shot);
   EXPECT_EQ(im.width * 16, im.height * 9);  // the 9:16 picture, bars cut away
   const Look l = look(im);
   EXPECT_GT(l.colours, 8u) << "the frame looks blank";
-  fs::remove_all(dir);
 }
 
 // With the system's own sound (a card, a sound server, or neither, as on a
@@ -180,9 +130,9 @@ TEST(Screenshot, TheCommandLineWritesTheFrameAsAPortraitPng) {
 // library's complaints about a missing card are kept to the game's one line.
 TEST(Screenshot, TheSoundSystemAddsNoLinesOfItsOwn) {
   if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-  const fs::path dir = tempFolder();
+  const testing_support::TempFolder dir("sb-shot");
   const int status = runWindowed({"--prefs", (dir / "p.db").string(), "--frames", "30"}, dir / "err.txt", true);
-  ASSERT_EQ(status, 0) << "stderr in " << dir;
+  ASSERT_EQ(status, 0) << readText(dir / "err.txt");
   std::ifstream err(dir / "err.txt");
   int audioLines = 0;
   for (std::string line; std::getline(err, line);) {
@@ -190,13 +140,12 @@ TEST(Screenshot, TheSoundSystemAddsNoLinesOfItsOwn) {
     audioLines += line.find("audio") != std::string::npos;
   }
   EXPECT_LE(audioLines, 1);
-  fs::remove_all(dir);
 }
 
 TEST(Screenshot, ThePlaySceneIdleAndMidLevelAreDrawnAndDiffer) {
   if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-  const fs::path dir = tempFolder();
-  WindowedDriver d(dir);
+  const testing_support::TempFolder dir("sb-shot");
+  WindowedDriver d(dir.path());
   // Boot and loading lead to the play scene (build index 2); fall back to
   // whatever scene is up if the content has not got that far.
   Json r = d.send({{"op", "step"}, {"frames", 1}});
@@ -222,7 +171,6 @@ TEST(Screenshot, ThePlaySceneIdleAndMidLevelAreDrawnAndDiffer) {
   EXPECT_GT(look(a).colours, 8u) << "idle frame looks blank";
   EXPECT_GT(look(b).colours, 8u) << "mid-level frame looks blank";
   EXPECT_GT(changed(a, b), 0.01) << "the two frames are the same picture";
-  fs::remove_all(dir);
 }
 
 // Share of sampled pixels that differ clearly, in the band of rows from
@@ -243,8 +191,8 @@ double changedIn(const platform::PixelImage& a, const platform::PixelImage& b, d
 // (name, price, buttons) otherwise shows through it.
 TEST(Screenshot, TheMissionsPageIsDrawnOverTheShop) {
   if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-  const fs::path dir = tempFolder();
-  WindowedDriver d(dir);
+  const testing_support::TempFolder dir("sb-shot");
+  WindowedDriver d(dir.path());
   for (const auto& [key, value] : {std::pair<const char*, int>{"Terms", 1}, {"Bolo", 1}, {"CurrentLevel", 5}})
     d.send({{"op", "setpref"}, {"key", key}, {"int", value}});
   Json r = d.send({{"op", "step"}, {"frames", 1}});
@@ -263,12 +211,11 @@ TEST(Screenshot, TheMissionsPageIsDrawnOverTheShop) {
   const platform::PixelImage a = readShot(both), b = readShot(shopOnly);
   // The lower part of the frame holds the shop's panel; with the missions
   // page on top it looks quite different from the shop alone.
-  EXPECT_GT(changedIn(a, b, 0.6, 0.95), 0.3) << "the shop's panel shows over the missions page (" << dir << ")";
-  fs::remove_all(dir);
+  EXPECT_GT(changedIn(a, b, 0.6, 0.95), 0.3) << "the shop's panel shows over the missions page";
 }
 
 TEST(Screenshot, HeadlessDriverRunsRefuseScreenshots) {
-  const fs::path dir = tempFolder();
+  const testing_support::TempFolder dir("sb-shot");
   std::string cmd = std::string("printf '%s\\n' '{\"op\":\"screenshot\",\"file\":\"") + (dir / "x.png").string() +
                     "\"}' '{\"op\":\"screenshot\"}' | '" + SMASHBELT_BIN + "' --driver --prefs '" +
                     (dir / "p.db").string() + "' 2>/dev/null";
@@ -284,7 +231,6 @@ TEST(Screenshot, HeadlessDriverRunsRefuseScreenshots) {
   EXPECT_EQ(replies[1]["ok"], false);
   EXPECT_NE(replies[1]["error"].get<std::string>().find("\"file\""), std::string::npos) << replies[1].dump();
   EXPECT_FALSE(fs::exists(dir / "x.png"));
-  fs::remove_all(dir);
 }
 
 }  // namespace

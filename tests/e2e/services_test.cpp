@@ -6,9 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "common/driver_process.h"
+#include "common/temp_folder.h"
 
 namespace {
 
@@ -154,9 +153,7 @@ TEST(ServicesE2E, TheSocialScreenStopsGameTimeAndGraphAnswersAreConfigurable) {
 class WithTestControl : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("smashbelt-services-e2e-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::copy(kContent, dir_, fs::copy_options::recursive);
+    fs::copy(kContent, dir_.path(), fs::copy_options::recursive);
     std::ifstream in(dir_ / "scenes" / "boot.json");
     json boot = json::parse(in);
     in.close();
@@ -172,8 +169,7 @@ class WithTestControl : public ::testing::Test {
     ASSERT_TRUE(placed) << "boot.json has no object with id \"services\"";
     std::ofstream(dir_ / "scenes" / "boot.json") << boot.dump(1);
   }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  testing_support::TempFolder dir_{"smashbelt-services-e2e"};
 };
 
 TEST_F(WithTestControl, ARequestWaitsForTheClosedEventUnlessNoVideoIsAvailable) {

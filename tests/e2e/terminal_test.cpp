@@ -2,13 +2,13 @@
 // game's own debug lines (mission counts, spawn counts) only with --verbose,
 // while the driver's log keeps every line either way.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <regex>
 #include <string>
 
 #include "common/driver_process.h"
+#include "common/temp_folder.h"
 
 namespace {
 
@@ -18,8 +18,7 @@ using testing_support::runBinary;
 const std::regex kCountLine(R"((^|\n)\d+ \d+(\n|$))");
 
 std::string freshStore(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() / ("smashbelt-terminal-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  static const testing_support::TempFolder dir("smashbelt-terminal");
   std::filesystem::remove(dir / name);
   return (dir / name).string();
 }

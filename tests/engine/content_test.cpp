@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "common/engine_fixture.h"
+#include "common/temp_folder.h"
 #include "engine/reflect.h"
 #include "engine/render.h"
 #include "engine/ui.h"
-
-#include <unistd.h>
 
 namespace {
 
@@ -65,8 +63,7 @@ TEST_F(ContentTest, MalformedScenesNameWhereAndWhat) {
 }
 
 TEST_F(ContentTest, FoldersWithBrokenFilesAreRefused) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("smashbelt-content-" + std::to_string(::getpid()));
+  const testing_support::TempFolder dir("smashbelt-content");
   struct Case {
     const char* id;
     std::vector<std::pair<std::string, std::string>> files;
@@ -88,43 +85,35 @@ TEST_F(ContentTest, FoldersWithBrokenFilesAreRefused) {
                          {"scenes/a.json", R"([{"include":"a.json"}])"}}, "include cycle: scenes/a.json -> scenes/a.json"},
   };
   for (const Case& c : cases) {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    for (const auto& [name, text] : c.files) {
-      fs::create_directories((dir / name).parent_path());
-      std::ofstream(dir / name) << text;
-    }
+    dir.clear();
+    for (const auto& [name, text] : c.files) dir.write(name, text);
     engine::Engine fresh;
     std::string error;
-    EXPECT_FALSE(fresh.content().loadDirectory(dir, fresh.assets(), error)) << c.id;
+    EXPECT_FALSE(fresh.content().loadDirectory(dir.path(), fresh.assets(), error)) << c.id;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.id << ": " << error;
   }
-  fs::remove_all(dir);
 }
 
 TEST_F(ContentTest, IncludedPartsJoinTheSceneAndReportTheirOwnFile) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("smashbelt-include-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "scenes/parts");
-  std::ofstream(dir / "build.json") << R"({"scenes":["menu"]})";
-  std::ofstream(dir / "scenes/menu.json") << R"({"objects":[{"id":"root","children":[{"include":"parts/panel.json"}]},
-      {"id":"b","components":[{"type":"Button","targetGraphic":"label"}]}]})";
-  std::ofstream(dir / "scenes/parts/panel.json") << R"([{"id":"label","components":[{"type":"Label","text":"hi"}]}])";
+  const testing_support::TempFolder dir("smashbelt-include");
+  dir.write("build.json", R"({"scenes":["menu"]})");
+  dir.write("scenes/menu.json", R"({"objects":[{"id":"root","children":[{"include":"parts/panel.json"}]},
+      {"id":"b","components":[{"type":"Button","targetGraphic":"label"}]}]})");
+  dir.write("scenes/parts/panel.json", R"([{"id":"label","components":[{"type":"Label","text":"hi"}]}])");
   std::string error;
-  ASSERT_TRUE(engine.content().loadDirectory(dir, engine.assets(), error)) << error;
+  ASSERT_TRUE(engine.content().loadDirectory(dir.path(), engine.assets(), error)) << error;
   ASSERT_TRUE(start());
   EXPECT_EQ(find("label")->transform().parent()->object().name(), "root");
   EXPECT_EQ(component<engine::Button>("b")->targetGraphic.get(), component<engine::Label>("label"));
 
-  std::ofstream(dir / "scenes/parts/panel.json") << R"([{"id":"label","components":[{"type":"Label","text":7}]}])";
+  dir.write("scenes/parts/panel.json", R"([{"id":"label","components":[{"type":"Label","text":7}]}])");
   engine::Engine fresh;
   fresh.log().setEcho(false);
-  ASSERT_TRUE(fresh.content().loadDirectory(dir, fresh.assets(), error)) << error;
+  ASSERT_TRUE(fresh.content().loadDirectory(dir.path(), fresh.assets(), error)) << error;
   ASSERT_TRUE(fresh.content().buildTemplates(fresh.world(), error));
   EXPECT_FALSE(fresh.content().validateAll(fresh.world(), error));
-  EXPECT_NE(error.find("scenes/parts/panel.json: object \"label\", Label.text: expected a string"), std::string::npos) << error;
-  fs::remove_all(dir);
+  EXPECT_NE(error.find("scenes/parts/panel.json: object \"label\", Label.text: expected a string"), std::string::npos)
+      << error;
 }
 
 TEST_F(ContentTest, OverridesRewriteAuthoredAndDefaultValues) {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "common/engine_fixture.h"
+#include "common/temp_folder.h"
 
 namespace {
 
@@ -24,27 +25,19 @@ std::string chain(int depth) {
 
 class HostileContentTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("smashbelt-hostile-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "scenes");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  void write(const std::string& name, const std::string& text) {
-    fs::create_directories((dir_ / name).parent_path());
-    std::ofstream(dir_ / name) << text;
-  }
+  void SetUp() override { fs::create_directories(dir_ / "scenes"); }
+  void write(const std::string& name, const std::string& text) { dir_.write(name, text); }
   // Loads the folder and checks every scene; "" when all of it is fine.
   std::string load() {
     engine::Engine fresh;
     fresh.log().setEcho(false);
     std::string error;
-    if (!fresh.content().loadDirectory(dir_, fresh.assets(), error)) return error;
+    if (!fresh.content().loadDirectory(dir_.path(), fresh.assets(), error)) return error;
     if (!fresh.content().buildTemplates(fresh.world(), error)) return error;
     if (!fresh.content().validateAll(fresh.world(), error)) return error;
     return "";
   }
-  fs::path dir_;
+  testing_support::TempFolder dir_{"smashbelt-hostile"};
 };
 
 TEST_F(HostileContentTest, EachHostileFolderIsOneShortMessage) {
@@ -96,7 +89,7 @@ TEST_F(HostileContentTest, EachHostileFolderIsOneShortMessage) {
        "(1048576 characters)\", colour: unknown key"},
   };
   for (const Case& c : cases) {
-    fs::remove_all(dir_);
+    dir_.clear();
     for (const auto& [name, text] : c.files) write(name, text);
     const std::string error = load();
     EXPECT_NE(error.find(c.message), std::string::npos) << c.id << "\n  got: " << error.substr(0, 500);
@@ -125,7 +118,7 @@ TEST_F(HostileContentTest, ALongBuildListOfOneSceneReadsItOnce) {
   write("scenes/part.json", R"([{"id":"a"}])");
   engine::Engine fresh;
   std::string error;
-  ASSERT_TRUE(fresh.content().loadDirectory(dir_, fresh.assets(), error)) << error;
+  ASSERT_TRUE(fresh.content().loadDirectory(dir_.path(), fresh.assets(), error)) << error;
   EXPECT_EQ(fresh.content().buildList().size(), 2000u);
   // Once read, the scene does not depend on its files any more: a second read would fail.
   ASSERT_NE(fresh.content().sceneAt(1999), nullptr);
@@ -150,7 +143,7 @@ TEST_F(HostileContentTest, OverridesWithBadValuesOrIndexesAreOneMessage) {
     engine::Engine fresh;
     fresh.log().setEcho(false);
     std::string error;
-    ASSERT_TRUE(fresh.content().loadDirectory(dir_, fresh.assets(), error)) << error;
+    ASSERT_TRUE(fresh.content().loadDirectory(dir_.path(), fresh.assets(), error)) << error;
     const std::string assignment =
         c.assignment ? c.assignment : "Root/Label.text=" + std::string(100000, '[') + std::string(100000, ']');
     EXPECT_FALSE(fresh.content().applyOverride(assignment, fresh.world(), error)) << c.id;

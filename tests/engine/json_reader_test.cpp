@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -72,8 +74,7 @@ TEST(JsonReader, SizeLimitHolds) {
 }
 
 TEST(JsonReader, FilesThatAreNotRegularAreRefusedWithoutBlocking) {
-  const fs::path dir = fs::temp_directory_path() / ("smashbelt-reader-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  const testing_support::TempFolder dir("smashbelt-reader");
   fs::create_directories(dir / "folder.json");
   ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
   std::ofstream(dir / "big.json") << "[" << std::string(100, ' ') << "]";
@@ -97,7 +98,6 @@ TEST(JsonReader, FilesThatAreNotRegularAreRefusedWithoutBlocking) {
     EXPECT_FALSE(engine::readJsonFile(c.path, "f", out, error, small)) << c.id;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.id << ": " << error;
   }
-  fs::remove_all(dir);
 }
 
 TEST(JsonReader, ClippedKeepsMessagesShort) {

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "common/kill_harness.h"
+#include "common/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -72,8 +73,7 @@ bool perform(Prefs& prefs, const std::vector<Prefs::Write>& writes) {
 }
 
 TEST(EnginePrefsKillTest, KilledWriterLosesNoAcknowledgedWrite) {
-  const fs::path dir = fs::path(testing::TempDir()) / ("prefs_kill_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  const testing_support::TempFolder dir("smashbelt-prefs-kill");
   std::mt19937 random(kSeed);
   for (int iteration = 0; iteration < kIterations; ++iteration) {
     // Every fifth run is killed early, while the store is being created; the rest mid-stream.
@@ -100,7 +100,6 @@ TEST(EnginePrefsKillTest, KilledWriterLosesNoAcknowledgedWrite) {
         << " strings";
     if (HasFailure()) break;  // one broken iteration tells the story; the seed replays it
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <optional>
 
+#include "common/temp_folder.h"
+
 namespace engine {
 namespace {
 
@@ -59,14 +61,6 @@ class RawDb {
 
 class EnginePrefsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    const std::string testName = testing::UnitTest::GetInstance()->current_test_info()->name();
-    dir_ = fs::path(testing::TempDir()) / ("prefs_" + std::to_string(::getpid()) + "_" + testName);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::unique_ptr<Prefs> openStore(const fs::path& file) {
     return Prefs::open(file, [this](const std::string& line) { reports_.push_back(line); });
   }
@@ -79,7 +73,7 @@ class EnginePrefsTest : public testing::Test {
     return all;
   }
 
-  fs::path dir_;
+  testing_support::TempFolder dir_{"smashbelt-prefs"};
   std::vector<std::string> reports_;
 };
 

@@ -14,6 +14,7 @@
 #include "app/belt_watch.h"
 #include "app/flow_screens.h"
 #include "common/driver_process.h"
+#include "common/temp_folder.h"
 #include "engine/prefs.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/full_content.h"
@@ -177,8 +178,7 @@ TEST(AutoplayTest, ASeedRepeatsExactly) {
 
 // The binary: per-attempt lines on stderr, and the statistics line at exit.
 TEST(AutoplayTest, TheBinaryPrintsAttemptsAndStatistics) {
-  const auto tmp = std::filesystem::temp_directory_path() / ("smashbelt-autoplay-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(tmp);
+  const testing_support::TempFolder tmp("smashbelt-autoplay");
   auto run = [&](const std::string& name) {
     return testing_support::runBinary({"--headless", "--autoplay", "--levels", "2", "--seed", "7", "--stats",
                                        "--content", testing_support::fullPlayContent(), "--prefs",
@@ -204,14 +204,12 @@ TEST(AutoplayTest, TheBinaryPrintsAttemptsAndStatistics) {
   EXPECT_GT(std::stoi(m[1]), 20);
   EXPECT_GT(std::stoi(m[2]), 10);
   EXPECT_GE(std::stoi(m[3]), std::stoi(m[4]));
-  std::filesystem::remove_all(tmp);
 }
 
 // The shipped game from a fresh store: the first three levels are won, and
 // the summary's coins are what the store holds when the run has ended.
 TEST(AutoplayTest, FiveAttemptsFromAFreshStoreWinTheFirstLevelsAndCountTheCoins) {
-  const auto tmp = std::filesystem::temp_directory_path() / ("smashbelt-autoplay5-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(tmp);
+  const testing_support::TempFolder tmp("smashbelt-autoplay5");
   const auto db = tmp / "prefs.db";
   const auto r = testing_support::runBinary({"--headless", "--autoplay", "--levels", "5", "--seed", "11", "--content",
                                              std::string(SMASHBELT_SOURCE_DIR) + "/content", "--prefs", db.string()});
@@ -246,7 +244,6 @@ TEST(AutoplayTest, FiveAttemptsFromAFreshStoreWinTheFirstLevelsAndCountTheCoins)
   EXPECT_EQ(store->getInt("CurrentLevel"), static_cast<int>(levelsWon.size()));
   EXPECT_EQ(store->getInt("Terms"), 1) << "the terms were accepted through their control";
   store.reset();
-  std::filesystem::remove_all(tmp);
 }
 
 // A store at either end of the int range: the bot names the level it plays
@@ -254,9 +251,7 @@ TEST(AutoplayTest, FiveAttemptsFromAFreshStoreWinTheFirstLevelsAndCountTheCoins)
 TEST(AutoplayTest, AStoreAtTheEndsOfTheIntRangeIsPlayedThrough) {
   for (const int stored : {2147483647, -2147483647 - 1}) {
     SCOPED_TRACE(stored);
-    const auto tmp =
-        std::filesystem::temp_directory_path() / ("smashbelt-autoplay-extreme-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(tmp);
+    const testing_support::TempFolder tmp("smashbelt-autoplay-extreme");
     const auto db = tmp / "prefs.db";
     {
       auto store = engine::Prefs::open(db, [](const std::string&) {});
@@ -271,7 +266,6 @@ TEST(AutoplayTest, AStoreAtTheEndsOfTheIntRangeIsPlayedThrough) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("autoplay: 2 attempts"), std::string::npos) << r.err;
-    std::filesystem::remove_all(tmp);
   }
 }
 

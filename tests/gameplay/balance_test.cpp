@@ -4,13 +4,13 @@
 // number of workers; a level range outside the list is refused.
 // [Gameplay][Balance]
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "common/driver_process.h"
+#include "common/temp_folder.h"
 
 namespace {
 
@@ -18,9 +18,6 @@ namespace fs = std::filesystem;
 
 class BalanceTest : public ::testing::Test {
  protected:
-  void SetUp() override { fs::create_directories(dir); }
-  void TearDown() override { fs::remove_all(dir); }
-
   testing_support::RunResult balance(const std::string& csv, const std::string& workers,
                                      const std::string& levels = "1-2") {
     return testing_support::runBinary(
@@ -32,7 +29,7 @@ class BalanceTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  fs::path dir = fs::temp_directory_path() / ("smashbelt-balance-" + std::to_string(::getpid()));
+  testing_support::TempFolder dir{"smashbelt-balance"};
 };
 
 std::vector<std::string> split(const std::string& line) {

@@ -1,18 +1,19 @@
 #include "gameplay/full_content.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+
+#include "common/temp_folder.h"
 
 namespace testing_support {
 namespace fs = std::filesystem;
 
 const std::string& fullPlayContent() {
+  // Removed when the test program ends.
+  static const TempFolder made("smashbelt-play-content");
   static const std::string folder = [] {
     const fs::path src = fs::path(SMASHBELT_SOURCE_DIR) / "content";
-    const fs::path dst = fs::temp_directory_path() / ("smashbelt-gameplay-content-" + std::to_string(::getpid()));
-    fs::remove_all(dst);
+    const fs::path dst = made / "content";
     fs::copy(src, dst, fs::copy_options::recursive);
     const fs::path scene = dst / "scenes" / "menu.json";
     nlohmann::json d = nlohmann::json::parse(std::ifstream(scene));

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/kill_harness.h"
+#include "common/temp_folder.h"
 #include "engine/engine.h"
 #include "missions/Missions.h"
 #include "platform/headless/headless_backend.h"
@@ -74,8 +75,7 @@ struct Rig {
 }
 
 TEST(MissionClaimKillTest, AKillNeverLosesNorDoublesAReward) {
-  const fs::path dir = fs::path(testing::TempDir()) / ("claim_kill_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  const testing_support::TempFolder dir("smashbelt-claim-kill");
   std::mt19937 random(kSeed);
   for (int iteration = 0; iteration < kIterations; ++iteration) {
     const int acksBeforeDelay = std::uniform_int_distribution(0, 60)(random);
@@ -114,7 +114,6 @@ TEST(MissionClaimKillTest, AKillNeverLosesNorDoublesAReward) {
     }
     if (HasFailure()) break;  // one broken iteration tells the story; the seed replays it
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "common/temp_folder.h"
 #include "engine/prefs.h"
 
 namespace {
@@ -15,21 +16,18 @@ using engine::Prefs;
 class StoreBatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(testing::TempDir()) / ("store_batch_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
     store = Prefs::open(dir / "prefs.db", [this](const std::string& l) { reports.push_back(l); });
     store->setInt("Coins", 10);
     store->setString("note", "kept");
   }
   void TearDown() override {
     store.reset();
-    fs::remove_all(dir);
     EXPECT_TRUE(reports.empty()) << reports.front();
   }
   // What another opening of the file sees: only what was committed.
   std::unique_ptr<Prefs> reopen() { return Prefs::open(dir / "prefs.db", [](const std::string&) {}); }
 
-  fs::path dir;
+  testing_support::TempFolder dir{"smashbelt-store-batch"};
   std::vector<std::string> reports;
   std::unique_ptr<Prefs> store;
 };

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -58,7 +60,8 @@ TEST(FolderOrder, TheGuardCatchesABreach) {
        "src/newfolder/: not in the folder order"},
   };
   for (const Case& c : cases) {
-    const fs::path root = fs::temp_directory_path() / ("sb-folder-order-" + std::to_string(::getpid()));
+    const testing_support::TempFolder folder("sb-folder-order");
+    const fs::path& root = folder.path();
     fs::create_directories(root / "src/engine");
     fs::create_directories(root / "src/gameplay");
     std::ofstream(root / "src/engine/clean.h") << "#pragma once\n#include \"engine/math.h\"\n";
@@ -71,7 +74,6 @@ TEST(FolderOrder, TheGuardCatchesABreach) {
     EXPECT_EQ(runGuard(root, out), 1) << c.id << ": " << out;
     EXPECT_NE(out.find(c.reported), std::string::npos) << c.id << ": " << out;
     EXPECT_EQ(out.find("clean"), std::string::npos) << c.id << ": " << out;
-    fs::remove_all(root);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "common/engine_fixture.h"
+#include "common/temp_folder.h"
 #include "engine/audio.h"
 #include "engine/ui.h"
 #include "platform/png_reader.h"
@@ -50,8 +51,6 @@ class WindowBackendTest : public testing_support::EngineTest {
     addScene("w", kScene);
     ASSERT_TRUE(start());
     engine.runFrame(1.f / 60.f);
-    folder_ = fs::temp_directory_path() / ("sb-window-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
   }
   void TearDown() override {
     if (oldDriver_.empty())
@@ -60,8 +59,6 @@ class WindowBackendTest : public testing_support::EngineTest {
       setenv("SDL_VIDEODRIVER", oldDriver_.c_str(), 1);
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_RENDER_DRIVER");
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
   }
   platform::PixelImage shot(const std::string& name) {
     const fs::path f = folder_ / name;
@@ -75,7 +72,7 @@ class WindowBackendTest : public testing_support::EngineTest {
 
  private:
   std::string oldDriver_;
-  fs::path folder_;
+  testing_support::TempFolder folder_{"sb-window"};
 };
 
 TEST_F(WindowBackendTest, TheScreenshotShowsTheWorldUnderTheInterface) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "common/engine_fixture.h"
+#include "common/temp_folder.h"
 #include "services/sdk/ServiceSettings.h"
 
 namespace {
@@ -102,17 +103,12 @@ class SettingsFile : public testing_support::EngineTest {
  protected:
   // A content folder with an empty build list and, unless null, this settings text.
   void useContent(const char* settingsText) {
-    dir_ = fs::temp_directory_path() / ("smashbelt-settings-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    std::ofstream(dir_ / "build.json") << R"({"scenes": []})";
-    if (settingsText) std::ofstream(dir_ / "settings.json") << settingsText;
+    dir_.write("build.json", R"({"scenes": []})");
+    if (settingsText) dir_.write("settings.json", settingsText);
     std::string error;
-    ASSERT_TRUE(engine.content().loadDirectory(dir_, engine.assets(), error)) << error;
+    ASSERT_TRUE(engine.content().loadDirectory(dir_.path(), engine.assets(), error)) << error;
   }
-  ~SettingsFile() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  testing_support::TempFolder dir_{"smashbelt-settings"};
 };
 
 TEST_F(SettingsFile, AMissingFileGetsOneClearLineAndEmptyValues) {
