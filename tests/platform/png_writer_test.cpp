@@ -1,12 +1,14 @@
 // The PNG encoder: every picture comes back byte for byte through libpng's
 // reader, flat pictures stay small, bad input is refused cleanly.
+#include "platform/sdl/png_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 
+#include "common/temp_folder.h"
 #include "platform/png_reader.h"
-#include "platform/sdl/png_writer.h"
 
 namespace {
 
@@ -62,7 +64,8 @@ TEST(PngWriter, RoundTripsThroughTheReader) {
 
 TEST(PngWriter, FlatInterfacePicturesCompressWell) {
   // A full-size frame of a few flat panels: the stored form would be 1.5 MB.
-  const PixelImage frame = make(540, 960, 3, [](int x, int y) { return (x / 90 + y / 160) % 2 ? 0x2d2b42u : 0x5483efu; });
+  const PixelImage frame =
+      make(540, 960, 3, [](int x, int y) { return (x / 90 + y / 160) % 2 ? 0x2d2b42u : 0x5483efu; });
   EXPECT_LT(platform::encodePng(frame).size(), 40'000u);
 }
 
@@ -71,7 +74,8 @@ TEST(PngWriter, RefusesMismatchedBuffersAndUnwritablePaths) {
   bad.pixels.pop_back();
   EXPECT_TRUE(platform::encodePng(bad).empty());
   std::string error;
-  EXPECT_FALSE(platform::writePng((std::filesystem::temp_directory_path() / "sb-bad.png").string(), bad, error));
+  const testing_support::TempFolder folder("sb-png-writer");
+  EXPECT_FALSE(platform::writePng((folder.path() / "bad.png").string(), bad, error));
   EXPECT_NE(error.find("wrong size"), std::string::npos) << error;
 
   const PixelImage good = make(4, 4, 3, [](int, int) { return 0u; });
@@ -83,14 +87,14 @@ TEST(PngWriter, RefusesMismatchedBuffersAndUnwritablePaths) {
 }
 
 TEST(PngWriter, WritesAFileTheReaderAccepts) {
-  const auto file = std::filesystem::temp_directory_path() / "sb-png-writer-test.png";
+  const testing_support::TempFolder folder("sb-png-writer");
+  const auto file = folder.path() / "shot.png";
   const PixelImage im = make(17, 9, 4, noise);
   std::string error;
   ASSERT_TRUE(platform::writePng(file.string(), im, error)) << error;
   PixelImage back;
   ASSERT_TRUE(testing_support::readPngFile(file.string(), back, error)) << error;
   EXPECT_TRUE(back.pixels == im.pixels);
-  std::filesystem::remove(file);
 }
 
 }  // namespace
