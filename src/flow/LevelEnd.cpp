@@ -201,9 +201,20 @@ engine::Routine LevelEnd::countUpReward() {
     if (ui_.displayScore < reward) {
       ++ui_.displayScore;
       setText(ui_.scoreUI, "+" + std::to_string(ui_.displayScore));
+      playCountTick(ui_.displayScore, reward);
     }
     co_await engine::seconds(0.05f);
   }
+}
+
+// Every other coin of the count-up ticks, each tick a step higher than the
+// last, so the sound climbs with the amount.
+void LevelEnd::playCountTick(int shown, int total) const {
+  const GamePlayManager* g = spawner();
+  if (!g || g->CountTicks.empty() || shown % 2 != 0 || total <= 0) return;
+  const std::size_t steps = g->CountTicks.size();
+  const std::size_t step = static_cast<std::size_t>(shown) * steps / (static_cast<std::size_t>(total) + 1);
+  play(g->CountTicks[std::min(step, steps - 1)], 1);
 }
 
 // ---------------------------------------------------------------- puzzle

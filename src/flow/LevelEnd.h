@@ -44,6 +44,7 @@ class LevelEnd {
   int completedPrice() const;
   engine::Routine completionSequence();
   engine::Routine countUpReward();
+  void playCountTick(int shown, int total) const;
 
   UIManager& ui_;
   // Index of the level this scene completed, kept before the stored index

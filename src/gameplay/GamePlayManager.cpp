@@ -38,6 +38,7 @@ void GamePlayManager::describe(engine::TypeBuilder<GamePlayManager>& t) {
       .field("UnlockSound", &GamePlayManager::UnlockSound)
       .field("Potion", &GamePlayManager::Potion)
       .field("CountLC", &GamePlayManager::CountLC)
+      .field("CountTicks", &GamePlayManager::CountTicks)
       .field("HitSound", &GamePlayManager::HitSound)
       .field("PreLC2", &GamePlayManager::PreLC2)
       .field("CrateBlast", &GamePlayManager::CrateBlast)
@@ -93,7 +94,8 @@ void GamePlayManager::SetupGame() {
   for (auto& p : Players)
     if (engine::SceneObject* o = p.get()) o->setActive(false);
   int selected = GameManager::CurrentPlayer();
-  if (selected < 0 || static_cast<std::size_t>(selected) >= Players.size() || !Players[static_cast<std::size_t>(selected)]) {
+  if (selected < 0 || static_cast<std::size_t>(selected) >= Players.size() ||
+      !Players[static_cast<std::size_t>(selected)]) {
     engine().log().write("GamePlayManager: no character at index " + std::to_string(selected) + " (Players has " +
                          std::to_string(Players.size()) + "); showing character 0");
     selected = 0;
@@ -129,7 +131,8 @@ void GamePlayManager::SetObject() {
       engine().log().write("GamePlayManager: level record 1 has no Smashables; no pre-start items");
       return;
     }
-    const engine::SceneObject* original = second.Smashables[static_cast<std::size_t>(engine().random().range(0, choices))].get();
+    const engine::SceneObject* original =
+        second.Smashables[static_cast<std::size_t>(engine().random().range(0, choices))].get();
     if (!original) continue;
     engine::SceneObject* copy = takeFromPool(*original);
     if (!copy) continue;

@@ -10,8 +10,8 @@
 #include "engine/animator.h"
 #include "engine/assets.h"
 #include "engine/component.h"
-#include "engine/reflect.h"
 #include "engine/ref.h"
+#include "engine/reflect.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/PooledObjects.h"
 
@@ -26,11 +26,11 @@ class GamePlayManager : public engine::Component {
   engine::Ref<engine::Animator> PlayerAnim;  // taken from the selected character at set-up
   engine::Ref<engine::SceneObject> SpawnPosition;
   std::vector<engine::Ref<engine::SceneObject>> Players;  // one model per character index
-  bool gamestarted = false;  // items move and touch drives the character
-  float AnimatorSpeed = 0;   // applied to PlayerAnim every frame; 1 at set-up
-  int fruitCount = 0;        // spawns this attempt, every kind; compared with the budget
-  engine::Ref<engine::SceneObject> CheckerBox;  // template
-  bool Stopped = false;                         // the budget is spent and the checker box made
+  bool gamestarted = false;                               // items move and touch drives the character
+  float AnimatorSpeed = 0;                                // applied to PlayerAnim every frame; 1 at set-up
+  int fruitCount = 0;                                     // spawns this attempt, every kind; compared with the budget
+  engine::Ref<engine::SceneObject> CheckerBox;            // template
+  bool Stopped = false;                                   // the budget is spent and the checker box made
   std::vector<engine::Ref<engine::SceneObject>> FruitPoints;
   engine::Ref<engine::SceneObject> Crate;
   std::vector<engine::Ref<engine::SceneObject>> PowerUpEffect;  // per character index
@@ -50,6 +50,8 @@ class GamePlayManager : public engine::Component {
   const engine::AudioClip* UnlockSound = nullptr;
   const engine::AudioClip* Potion = nullptr;
   const engine::AudioClip* CountLC = nullptr;
+  // The reward count-up's ticks, lowest first: the tick climbs with the amount.
+  std::vector<const engine::AudioClip*> CountTicks;
   const engine::AudioClip* HitSound = nullptr;
   const engine::AudioClip* PreLC2 = nullptr;
   const engine::AudioClip* CrateBlast = nullptr;

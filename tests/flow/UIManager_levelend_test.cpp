@@ -3,6 +3,8 @@
 // just completed), the unlock popup, and the puzzle claim and close.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "flow/flow_fixture.h"
@@ -64,7 +66,10 @@ TEST_F(FlowLevelEndTest, CompletionSequenceRunsItsStepsOnTime) {
   for (const Checkpoint& c : checkpoints) {
     stepSeconds(c.at - now);
     now = c.at;
-    EXPECT_EQ(oneShots(before), c.shots) << c.at;
+    // The count-up's own ticks are checked in CountUpTicksClimbWithTheAmount.
+    std::vector<std::string> steps = oneShots(before);
+    std::erase_if(steps, [](const std::string& clip) { return clip.rfind("cnt", 0) == 0; });
+    EXPECT_EQ(steps, c.shots) << c.at;
     EXPECT_EQ(isShown("LCCoins"), c.coinsShown) << c.at;
     EXPECT_EQ(isShown("LevelCompletePage"), c.pageShown) << c.at;
     EXPECT_EQ(GameManager::TotalCoins(), c.coins) << c.at;
@@ -185,6 +190,26 @@ TEST_F(FlowLevelEndTest, CountUpStopsAtTheCompletedLevelsPrice) {
   stepSeconds(5.0f);
   EXPECT_EQ(text("CountUp"), "+50");
   EXPECT_EQ(ui().displayScore, 50);
+}
+
+TEST_F(FlowLevelEndTest, CountUpTicksClimbWithTheAmount) {
+  startAtLevel(1);  // Price 50
+  const std::size_t since = engine.recorder().events().size();
+  ui().LevelCompleted();
+  stepSeconds(11.0f);
+  ASSERT_EQ(ui().displayScore, 50);
+  std::vector<std::string> ticks;
+  for (const std::string& clip : oneShots(since))
+    if (clip.rfind("cnt", 0) == 0) ticks.push_back(clip);
+  // Every other coin ticks; the step never falls and ends on the highest.
+  ASSERT_EQ(ticks.size(), 25u);
+  EXPECT_EQ(ticks.front(), "cnt0");
+  EXPECT_EQ(ticks.back(), "cnt2");
+  EXPECT_TRUE(std::is_sorted(ticks.begin(), ticks.end()));
+  stepSeconds(2.0f);  // the count has stopped: no more ticks
+  std::size_t after = 0;
+  for (const std::string& clip : oneShots(since)) after += clip.rfind("cnt", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(after, 25u);
 }
 
 TEST_F(FlowLevelEndTest, DoubleRewardPaysTheCompletedLevelAgain) {

@@ -22,7 +22,7 @@ const char* kScene = R"({"objects":[
   {"id":"gpm","name":"GamePlayManager","components":[{"type":"GamePlayManager","_levelmanager":"levels",
      "Players":["p0","p1"],"PowerUpEffect":["fx0","fx1"],"FlipCardGame":"flip",
      "PreLC":"prelc","PostLC":"postlc","CoinFall":"coinfall","popup":"popup","UnlockSound":"unlocksnd",
-     "Potion":"potion","CountLC":"countlc","PreLC2":"prelc2","Grinder":"grinder",
+     "Potion":"potion","CountLC":"countlc","CountTicks":["cnt0","cnt1","cnt2"],"PreLC2":"prelc2","Grinder":"grinder",
      "IngameMusic":"ingame","UImusic":"uimusic"}]},
   {"id":"p0","name":"Player0","components":[{"type":"Animator"}]},
   {"id":"p1","name":"Player1","active":false,"components":[{"type":"Animator"}]},
@@ -111,9 +111,9 @@ const char* kScene = R"({"objects":[
 }  // namespace
 
 void FlowTest::build(const std::string& extraObjects) {
-  for (const char* clip : {"tick", "sm_click", "sm_back", "prelc", "postlc", "coinfall", "popup", "unlocksnd", "potion",
-                           "countlc", "prelc2", "grinder", "ingame", "uimusic", "click", "unlockitem", "coinsanim",
-                           "fail"})
+  for (const char* clip : {"tick",      "sm_click", "sm_back", "prelc", "postlc",     "coinfall",  "popup",
+                           "unlocksnd", "potion",   "countlc", "cnt0",  "cnt1",       "cnt2",      "prelc2",
+                           "grinder",   "ingame",   "uimusic", "click", "unlockitem", "coinsanim", "fail"})
     engine.assets().add("clip", clip, {{"wave", "sine"}, {"length", 0.2}});
   for (const char* sprite : {"pic1", "pic2", "pic3", "lf0", "lf1", "th0", "th1", "th2", "th3"})
     engine.assets().add("sprite", sprite, {{"shape", "rect"}, {"size", {64, 48}}});
