@@ -47,6 +47,7 @@ void Shop::describe(engine::TypeBuilder<Shop>& t) {
       .field("totalCoins", &Shop::totalCoins)
       .field("selectedplayer", &Shop::selectedplayer)
       .field("Popup", &Shop::Popup)
+      .field("Celebration", &Shop::Celebration)
       .field("popUpImage", &Shop::popUpImage)
       .field("PopupSprites", &Shop::PopupSprites)
       .field("StartButton", &Shop::StartButton)
@@ -207,6 +208,9 @@ void Shop::BuyButton() {
   updateCoins();
   show(SelectButton, true);
   setSelectPicture(SelectedSprite);
+  // Shown afresh so its pop-in and fade run again for each purchase.
+  show(Celebration, false);
+  show(Celebration, true);
 }
 
 void Shop::SelectButtonF() {

@@ -11,8 +11,8 @@
 
 #include "engine/assets.h"
 #include "engine/component.h"
-#include "engine/reflect.h"
 #include "engine/ref.h"
+#include "engine/reflect.h"
 #include "engine/ui.h"
 
 class Shop : public engine::Component {
@@ -21,8 +21,8 @@ class Shop : public engine::Component {
   static engine::Ref<Shop> instance;
 
   engine::Ref<engine::SceneObject> Camera;
-  engine::Ref<engine::SceneObject> Shoptarget;    // showroom camera pose
-  engine::Ref<engine::SceneObject> StaticCamera;  // game camera pose
+  engine::Ref<engine::SceneObject> Shoptarget;            // showroom camera pose
+  engine::Ref<engine::SceneObject> StaticCamera;          // game camera pose
   std::vector<engine::Ref<engine::SceneObject>> Players;  // showroom model per character
   engine::Ref<engine::SceneObject> ShopUI;
   engine::Ref<engine::SceneObject> MenuUi;
@@ -32,14 +32,15 @@ class Shop : public engine::Component {
   engine::Ref<engine::SceneObject> SelectButton;  // carries the image whose picture changes
   const engine::AudioClip* UnlockSound = nullptr;
   engine::Ref<engine::Label> totalCoins;
-  int selectedplayer = 0;  // the character shown; reset to the one in use at every load
-  engine::Ref<engine::SceneObject> Popup;  // not enough coins
+  int selectedplayer = 0;                        // the character shown; reset to the one in use at every load
+  engine::Ref<engine::SceneObject> Popup;        // not enough coins
+  engine::Ref<engine::SceneObject> Celebration;  // shown for a moment after a purchase
   engine::Ref<engine::Image> popUpImage;
   std::vector<const engine::Sprite*> PopupSprites;
   engine::Ref<engine::Button> StartButton;
   engine::Ref<engine::Label> PlayerName;
   std::vector<std::string> Playernames;
-  engine::Ref<engine::SceneObject> FadeImage;  // restarted at every switch between menu and shop
+  engine::Ref<engine::SceneObject> FadeImage;      // restarted at every switch between menu and shop
   const engine::Sprite* usingSprite = nullptr;     // select picture: the shown character plays
   const engine::Sprite* SelectedSprite = nullptr;  // select picture: unlocked, can be chosen
 

@@ -1,13 +1,14 @@
 // The character shop: the first look, browsing without wrap-around, buying
 // with exactly the price and one coin short, selecting, and leaving with the
 // chosen model equipped.
+#include "shop/Shop.h"
+
 #include <gtest/gtest.h>
 
 #include "common/engine_fixture.h"
 #include "engine/animator.h"
 #include "engine/ui.h"
 #include "gameplay/GamePlayManager.h"
-#include "shop/Shop.h"
 #include "state/GameManager.h"
 
 namespace {
@@ -17,7 +18,8 @@ constexpr int kPrices[] = {0, 300, 600, 1000};
 class ShopTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
-    for (const char* clip : {"click", "back", "pop", "unlock", "bought"}) engine.assets().add("clip", clip, {{"length", 0.1}});
+    for (const char* clip : {"click", "back", "pop", "unlock", "bought"})
+      engine.assets().add("clip", clip, {{"length", 0.1}});
     for (const char* s : {"using", "choose", "pic0", "pic1", "pic2", "pic3"})
       engine.assets().add("sprite", s, {{"size", {std::string(s) == "using" ? 200 : 260, 96}}});
     std::string players, models;
@@ -32,7 +34,8 @@ class ShopTest : public testing_support::EngineTest {
       {"id":"gamePose","position":[-10,5,0],"rotation":[28,90,0]},
       {"id":"sound","components":[{"type":"SoundManager","ButtonClick":"click","BackClick":"back"}]},
       {"id":"gpm","components":[{"type":"GamePlayManager","Players":["play0","play1","play2","play3"],"popup":"pop"}]},
-      )" + players + "," + models + R"(,
+      )" + players + "," +
+                         models + R"(,
       {"id":"MenuCoins","components":[{"type":"Label"}]},
       {"id":"ui","components":[{"type":"UIManager","TotalCoins":"MenuCoins","UnlockItem":"unlock"}]},
       {"id":"Menu"},
@@ -43,12 +46,13 @@ class ShopTest : public testing_support::EngineTest {
         {"id":"name","components":[{"type":"Label"}]},
         {"id":"buy"},
         {"id":"select","components":[{"type":"RectTransform"},{"type":"Image"}]},
-        {"id":"popup","active":false,"children":[{"id":"popupPic","components":[{"type":"RectTransform"},{"type":"Image"}]}]}]},
+        {"id":"popup","active":false,"children":[{"id":"popupPic","components":[{"type":"RectTransform"},{"type":"Image"}]}]},
+        {"id":"cheer","active":false}]},
       {"id":"fade","active":false},
       {"id":"Shop","components":[{"type":"Shop","Camera":"camera","Shoptarget":"shopPose","StaticCamera":"gamePose",
         "Players":["show0","show1","show2","show3"],"ShopUI":"ShopUI","MenuUi":"Menu","Prices":[0,300,600,1000],
         "PriceText":"price","BuyBtn":"buy","SelectButton":"select","UnlockSound":"bought","totalCoins":"coins",
-        "Popup":"popup","popUpImage":"popupPic","PopupSprites":["pic0","pic1","pic2","pic3"],"StartButton":"Start",
+        "Popup":"popup","Celebration":"cheer","popUpImage":"popupPic","PopupSprites":["pic0","pic1","pic2","pic3"],"StartButton":"Start",
         "PlayerName":"name","Playernames":["Chef","Robot","Ninja","Bear"],"FadeImage":"fade",
         "usingSprite":"using","SelectedSprite":"choose"}]}
     ]})");
@@ -140,6 +144,7 @@ TEST_F(ShopTest, BuyingWithExactlyThePriceUnlocksAndEquips) {
   EXPECT_TRUE(active("select"));
   EXPECT_EQ(selectPicture(), "choose");
   EXPECT_EQ(clipsSince(mark), (std::vector<std::string>{"unlock", "bought"}));
+  EXPECT_TRUE(active("cheer")) << "a purchase is celebrated";
   EXPECT_FALSE(engine.prefs().hasKey("Character0"));
   shop->onbuttonClick("Next");
   shop->onbuttonClick("Previous");
@@ -162,6 +167,7 @@ TEST_F(ShopTest, OneCoinShortShowsThePopupAndChangesNothing) {
   EXPECT_FLOAT_EQ(shots[0].fields["volume"].get<float>(), 0.8f);
   EXPECT_EQ(engine.prefs().ints(), before) << "wallet, unlock keys and character in use unchanged";
   EXPECT_TRUE(active("buy"));
+  EXPECT_FALSE(active("cheer")) << "nothing to celebrate";
 }
 
 TEST_F(ShopTest, SelectingAndLeavingEquipsTheModelAndRestoresTheMenu) {
