@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/assets.h"
+#include "engine/content.h"
 #include "engine/engine.h"
 #include "engine/render.h"
 #include "platform/sdl/particle_field.h"

@@ -8,11 +8,12 @@
 
 #include "app/autoplay.h"
 #include "app/belt_watch.h"
-#include "app/player_models.h"
 #include "app/invariants.h"
 #include "app/monkey.h"
+#include "app/player_models.h"
 #include "app/replay.h"
 #include "engine/engine.h"
+#include "engine/recorder.h"
 #include "state/GameManager.h"
 
 namespace app {

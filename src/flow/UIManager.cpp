@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/reflect_table.h"
 #include "flow/UIManagerHelpers.h"
 #include "motion/TweenRotate.h"
 #include "motion/TweenScale.h"

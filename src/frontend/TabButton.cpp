@@ -1,6 +1,7 @@
 #include "frontend/TabButton.h"
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 #include "frontend/TabGroup.h"
 
 void TabButton::describe(engine::TypeBuilder<TabButton>& t) {

@@ -1,5 +1,6 @@
 #include "frontend/TabGroup.h"
 
+#include "engine/reflect_table.h"
 #include "engine/ui.h"
 #include "frontend/TabButton.h"
 

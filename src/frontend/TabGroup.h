@@ -6,9 +6,10 @@
 // authored active state.
 #include <vector>
 
+#include "engine/assets.h"
 #include "engine/component.h"
-#include "engine/reflect.h"
 #include "engine/ref.h"
+#include "engine/reflect.h"
 
 class TabButton;
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 
 void lOADING::describe(engine::TypeBuilder<lOADING>& t) {
   t.field("FillImage", &lOADING::FillImage).field("LoadingText", &lOADING::LoadingText);

@@ -7,6 +7,7 @@
 #include "audio/SoundManager.h"
 #include "engine/animator.h"
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 #include "flow/UIManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "missions/MissionsFruits.h"

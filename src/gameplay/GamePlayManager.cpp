@@ -4,6 +4,7 @@
 
 #include "audio/SoundManager.h"
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 #include "state/GameManager.h"
 
 engine::Ref<GamePlayManager> GamePlayManager::Instance;

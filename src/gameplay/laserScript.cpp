@@ -1,5 +1,7 @@
 #include "gameplay/laserScript.h"
 
+#include "engine/reflect_table.h"
+
 void laserScript::describe(engine::TypeBuilder<laserScript>& t) {
   t.field("startPoint", &laserScript::startPoint).field("endPoint", &laserScript::endPoint).field("laserLine", &laserScript::laserLine);
 }

@@ -3,7 +3,7 @@
 // the goal and (in the fruit tracker's list) the fruit kind it counts.
 #include <string>
 
-#include "engine/reflect.h"
+#include "engine/reflect_table.h"
 #include "missions/MissionGoal.h"
 #include "missions/TypeFruit.h"
 

@@ -1,5 +1,6 @@
 #include "missions/MissionsFruits.h"
 
+#include "engine/reflect_table.h"
 #include "state/GameManager.h"
 
 engine::Ref<MissionsFruits> MissionsFruits::Instance;

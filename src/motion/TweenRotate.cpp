@@ -1,6 +1,7 @@
 #include "motion/TweenRotate.h"
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 
 void TweenRotate::describe(engine::TypeBuilder<TweenRotate>& t) {
   t.inherit<CustomTween>()

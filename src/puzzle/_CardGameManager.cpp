@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 
 engine::Ref<_CardGameManager> _CardGameManager::Instance;
 int _CardGameManager::gameSize = 3;

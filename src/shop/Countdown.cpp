@@ -4,6 +4,7 @@
 
 #include "audio/SoundManager.h"
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 #include "gameplay/GamePlayManager.h"
 #include "puzzle/_CardGameManager.h"
 #include "shop/MoveCoins.h"

@@ -1,6 +1,9 @@
 // Content files: a malformed file is refused with one message naming the
 // file, object, component and field, and what was expected.
+#include "engine/content.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,8 +12,6 @@
 #include "engine/reflect.h"
 #include "engine/render.h"
 #include "engine/ui.h"
-
-#include <unistd.h>
 
 namespace {
 

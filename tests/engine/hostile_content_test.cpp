@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "common/engine_fixture.h"
+#include "engine/content.h"
 
 namespace {
 

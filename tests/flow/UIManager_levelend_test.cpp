@@ -3,6 +3,7 @@
 // just completed), the unlock popup, and the puzzle claim and close.
 #include <gtest/gtest.h>
 
+#include "engine/recorder.h"
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "flow/flow_fixture.h"

@@ -1,11 +1,14 @@
 // The settings panel: start-up from the store, the button names, the sound
 // switch over the global audio pause, the vibration switch and its hold on
 // the game's vibrations, and the legal pages.
+#include "frontend/Settings.h"
+
 #include <gtest/gtest.h>
 
 #include "audio/SoundManager.h"
 #include "common/engine_fixture.h"
-#include "frontend/Settings.h"
+#include "engine/assets.h"
+#include "engine/recorder.h"
 #include "services/ServiceSettings.h"
 
 namespace {

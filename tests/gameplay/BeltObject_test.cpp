@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/content.h"
 #include "engine/physics.h"
+#include "engine/recorder.h"
 #include "gameplay/play_scene_fixture.h"
 #include "state/GameManager.h"
 

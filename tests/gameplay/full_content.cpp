@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/content.h"
+
 namespace testing_support {
 namespace fs = std::filesystem;
 

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "common/engine_fixture.h"
+#include "engine/assets.h"
+#include "engine/recorder.h"
 #include "engine/render.h"
 #include "gameplay/BeltAnim.h"
 #include "gameplay/CameraDepthTextureMode.h"

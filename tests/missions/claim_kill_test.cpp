@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/kill_harness.h"
+#include "engine/content.h"
 #include "engine/engine.h"
 #include "missions/Missions.h"
 #include "platform/headless/headless_backend.h"

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "common/engine_fixture.h"
+#include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/ui.h"
 #include "platform/png_reader.h"

@@ -2,6 +2,8 @@
 // overlap, the delayed report, the fade and the reset helpers.
 #include <gtest/gtest.h>
 
+#include "engine/internal/routine_runner.h"
+#include "engine/recorder.h"
 #include "puzzle/puzzle_fixture.h"
 
 namespace {

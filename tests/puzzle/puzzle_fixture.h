@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/engine_fixture.h"
+#include "engine/recorder.h"
 #include "puzzle/_Card.h"
 #include "puzzle/_CardGameManager.h"
 

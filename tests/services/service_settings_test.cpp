@@ -1,13 +1,13 @@
 // [Services][Settings] settings.json: what a good file gives, what a bad one
 // reports (once) and leaves empty, and the masked form keys are shown in.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "common/engine_fixture.h"
+#include "engine/content.h"
 #include "services/ServiceSettings.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "common/engine_fixture.h"
+#include "engine/recorder.h"
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "motion/TweenRotate.h"

@@ -1,13 +1,15 @@
 // The character shop: the first look, browsing without wrap-around, buying
 // with exactly the price and one coin short, selecting, and leaving with the
 // chosen model equipped.
+#include "shop/Shop.h"
+
 #include <gtest/gtest.h>
 
 #include "common/engine_fixture.h"
 #include "engine/animator.h"
+#include "engine/recorder.h"
 #include "engine/ui.h"
 #include "gameplay/GamePlayManager.h"
-#include "shop/Shop.h"
 #include "state/GameManager.h"
 
 namespace {

@@ -9,6 +9,8 @@
 #include <set>
 
 #include "common/engine_fixture.h"
+#include "engine/content.h"
+#include "engine/reflect_table.h"
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "flow/UIManager.h"

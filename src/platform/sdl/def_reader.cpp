@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "engine/reflect.h"
+#include "engine/reflect_table.h"
 
 namespace platform {
 
