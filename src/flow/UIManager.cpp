@@ -48,7 +48,7 @@ void UIManager::describe(engine::TypeBuilder<UIManager>& t) {
       .field("LCtitle", &UIManager::LCtitle)
       .field("LevelCompletePage", &UIManager::LevelCompletePage)
       .field("LCPanel", &UIManager::LCPanel)
-      .field("LC", &UIManager::LC)
+      .field("LC", &UIManager::showcaseSetPiece)
       .field("Coins", &UIManager::Coins)
       .field("BGprelevel", &UIManager::BGprelevel)
       .field("BGpostLevel", &UIManager::BGpostLevel)
@@ -74,8 +74,8 @@ void UIManager::describe(engine::TypeBuilder<UIManager>& t) {
       .field("CurrentSelectedTheme", &UIManager::CurrentSelectedTheme)
       .field("ThemeName", &UIManager::ThemeName)
       .field("ThemeNameText", &UIManager::ThemeNameText)
-      .field("ThemeImage", &UIManager::ThemeImage)
-      .field("Themeimage", &UIManager::Themeimage)
+      .field("ThemeImage", &UIManager::themeSprites)
+      .field("Themeimage", &UIManager::themeBackdrop)
       .field("ThemePrices", &UIManager::ThemePrices)
       .field("ThemePopup", &UIManager::ThemePopup)
       .field("ShortOfCoinsNotice", &UIManager::ShortOfCoinsNotice)
@@ -244,13 +244,13 @@ void UIManager::OnButtonClick(const std::string& name) {
     CurrentSelectedTheme = 0;
     themePicked_ = true;
     if (const std::string* n = entry(ThemeName, 0, "ThemeName", engine().log())) setText(ThemeNameText, *n);
-    if (const auto* img = entry(ThemeImage, 0, "ThemeImage", engine().log())) setSprite(Themeimage, *img, false);
+    if (const auto* img = entry(themeSprites, 0, "ThemeImage", engine().log())) setSprite(themeBackdrop, *img, false);
   } else if (name == "Theme1" || name == "Theme2" || name == "Theme3") {
     click();
     const int n = name.back() - '0';
     Theme(n);
     if (const std::string* s = entry(ThemeName, n, "ThemeName", engine().log())) setText(ThemeNameText, *s);
-    if (const auto* img = entry(ThemeImage, n, "ThemeImage", engine().log())) setSprite(Themeimage, *img, false);
+    if (const auto* img = entry(themeSprites, n, "ThemeImage", engine().log())) setSprite(themeBackdrop, *img, false);
     engine().log().debug(std::to_string(CurrentSelectedTheme));
   } else if (name == "ThemeBuy") {
     click(), ThemeBuyBtn(0);
@@ -284,12 +284,12 @@ void UIManager::OpenShop() {
 }
 
 void UIManager::Missions() {
-  if (const GamePlayManager* g = spawner()) play(g->popup, 1);
+  if (const GamePlayManager* g = spawner()) play(g->popSound, 1);
   show(PageMissions, true);
 }
 
 void UIManager::Settings() {
-  if (const GamePlayManager* g = spawner()) play(g->popup, 1);
+  if (const GamePlayManager* g = spawner()) play(g->popSound, 1);
   show(PageSetting, true);
 }
 
@@ -452,7 +452,7 @@ void UIManager::Theme(int index) {
     themePicked_ = true;
     return;
   }
-  if (const GamePlayManager* g = spawner()) play(g->popup, 1);
+  if (const GamePlayManager* g = spawner()) play(g->popSound, 1);
   show(ThemePopup, true);
   if (engine::Button* b = ThemeBuyButton.get()) b->interactable = true;
 }

@@ -58,7 +58,7 @@ class UIManager : public engine::Component {
   engine::Ref<engine::Label> LCtitle;
   engine::Ref<engine::SceneObject> LevelCompletePage;
   engine::Ref<engine::SceneObject> LCPanel;
-  engine::Ref<engine::SceneObject> LC;
+  engine::Ref<engine::SceneObject> showcaseSetPiece;
   engine::Ref<engine::SceneObject> Coins;
   engine::Ref<engine::SceneObject> BGprelevel;
   engine::Ref<engine::SceneObject> BGpostLevel;
@@ -87,8 +87,8 @@ class UIManager : public engine::Component {
   int CurrentSelectedTheme = 0;                          // picked in the panel; never restored from the store
   std::vector<std::string> ThemeName;
   engine::Ref<engine::Label> ThemeNameText;
-  std::vector<const engine::Sprite*> ThemeImage;
-  engine::Ref<engine::Image> Themeimage;
+  std::vector<const engine::Sprite*> themeSprites;
+  engine::Ref<engine::Image> themeBackdrop;
   std::vector<int> ThemePrices;
   engine::Ref<engine::SceneObject> ThemePopup;
   // Shown (and fading out by itself) when a theme is too dear; optional.
@@ -182,7 +182,7 @@ class UIManager : public engine::Component {
   void redrawCoins();
 
   engine::Routine LevelComplete();
-  engine::Routine PrelevelFail();
+  engine::Routine showPreLevelFail();
   engine::Routine ScoreUpdater();
   // The level record at a stored index, through the level manager's lookup.
   int PriceOf(int levelIndex) const;

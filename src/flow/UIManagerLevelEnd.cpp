@@ -92,21 +92,21 @@ engine::Routine UIManager::LevelComplete() {
     }
   if (const Shop* s = shop.get())
     if (SceneObject* model = shopPlayer(s->selectedplayer)) model->setActive(false);
-  show(LC, true);
+  show(showcaseSetPiece, true);
   co_await engine::seconds(1);
 
   play(clip(&GamePlayManager::Grinder), 1);
   co_await engine::seconds(2);
 
   show(Coins, true);
-  play(clip(&GamePlayManager::PreLC), 0.5f);
+  play(clip(&GamePlayManager::preLevelCompleteSound), 0.5f);
   play(clip(&GamePlayManager::CoinFall), 1);
   co_await engine::seconds(2);
 
   PostLevelCompleted();
   co_await engine::seconds(1.5f);
 
-  play(clip(&GamePlayManager::CountLC), 1);
+  play(clip(&GamePlayManager::levelCompleteCountSound), 1);
   if (GameManager::Bronze() == 3) {
     openLevelEndPage(PuzzleGame);
     engine().log().debug("Puzzle Started");
@@ -124,7 +124,7 @@ void UIManager::PostLevelCompleted() {
   engine::Prefs::Batch completion(engine().prefs());
 
   if (level % 3 == 0) openLevelEndPage(CharacterPopup);
-  if (SoundManager* s = sound()) s->PlayMusic(g ? g->PostLC : nullptr, 0.5f);
+  if (SoundManager* s = sound()) s->PlayMusic(g ? g->postLevelCompleteMusic : nullptr, 0.5f);
   if (g && g->LevelRecord(level).isBronzeAvailable) {
     const int bronze = storedBronze() + 1;
     GameManager::Bronze(bronze);
@@ -142,7 +142,7 @@ void UIManager::PostLevelCompleted() {
   if (SceneObject* model = shopPlayer(GameManager::CurrentPlayer())) model->setActive(true);
   show(FadeImage, false);
   show(FadeImage, true);
-  show(LC, false);
+  show(showcaseSetPiece, false);
   show(IngameUI, false);
   if (engine::ParticleSystem* c = Confetti.get()) c->Play();
   show(LevelCompletePage, true);
@@ -160,7 +160,7 @@ void UIManager::CheckUnlock() {
   const GamePlayManager* g = spawner();
   if (g) {
     play(g->UnlockSound, 1);
-    play(g->popup, 1);
+    play(g->popSound, 1);
   }
   openLevelEndPage(UnlockedPopupPage);
   // CurrentLevel is the stored index + 1: the next level's record.
@@ -185,10 +185,10 @@ void UIManager::LevelFailed() {
   }
   if (showing(LevelFailPage) || showing(PreLevelFail)) return;
   if (!decideOutcome(RunOutcome::Failed)) return;
-  currentShowingAdsPopup = startRoutine(PrelevelFail());
+  currentShowingAdsPopup = startRoutine(showPreLevelFail());
 }
 
-engine::Routine UIManager::PrelevelFail() {
+engine::Routine UIManager::showPreLevelFail() {
   show(IngameUI, false);
   show(PreLevelFail, true);
   if (SoundManager* s = sound()) s->PlayTimerSound();

@@ -8,7 +8,7 @@ engine::Ref<MissionsFruits> MissionsFruits::Instance;
 void MissionsFruits::describe(engine::TypeBuilder<MissionsFruits>& t) {
   t.field("_missions_2", &MissionsFruits::_missions_2)
       .inherit<MissionTracker>()
-      .field("TP", &MissionsFruits::TP)
+      .field("TP", &MissionsFruits::countedFruit)
       .staticField("Instance", &MissionsFruits::Instance);
 }
 SB_REGISTER_COMPONENT(MissionsFruits)

@@ -9,7 +9,7 @@ void TweenRotate::describe(engine::TypeBuilder<TweenRotate>& t) {
       .field("endRotation", &TweenRotate::endRotation)
       .field("OnFinished", &TweenRotate::OnFinished)
       .field("atStartRotation", &TweenRotate::atStartRotation)
-      .method("StartRotation", &TweenRotate::StartRotation)
+      .method("StartRotation", &TweenRotate::restingRotation)
       .method("Rotate", &TweenRotate::Rotate)
       .method("ResetRotate", &TweenRotate::ResetRotate);
 }

@@ -187,7 +187,7 @@ void Shop::BuyButton() {
   UIManager* ui = UIManager::Instance.get();
   if (GameManager::TotalCoins() < *price) {
     GamePlayManager* g = GamePlayManager::Instance.get();
-    play(g ? g->popup : nullptr, kShortOfCoinsVolume);
+    play(g ? g->popSound : nullptr, kShortOfCoinsVolume);
     if (engine::Image* img = popUpImage.get()) {
       if (const auto* sprite = at(PopupSprites, selectedplayer, "PopupSprites", engine().log())) img->sprite = *sprite;
       img->SetNativeSize();

@@ -1,11 +1,10 @@
 // [Frontend][Loading] The loading screen's captions and bar at their times,
 // the load of build index 2 at 2.0 s, and the splash wait.
-#include "frontend/lOADING.h"
-
 #include <gtest/gtest.h>
 
 #include "common/engine_fixture.h"
 #include "engine/recorder.h"
+#include "frontend/LoadingScreen.h"
 #include "services/services_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "common/engine_fixture.h"
 #include "engine/recorder.h"
 #include "engine/ui.h"
-#include "puzzle/_CardGameManager.h"
+#include "puzzle/CardGameManager.h"
 #include "state/GameManager.h"
 
 namespace {
@@ -37,7 +37,7 @@ class CountdownTest : public testing_support::EngineTest {
     step();
   }
   void openPanel(int cardsLeft) {
-    _CardGameManager::Instance->cardLeft = cardsLeft;
+    CardGameManager::Instance->cardLeft = cardsLeft;
     find("panel")->setActive(true);
     step();
     countdown = component<Countdown>("panel");

@@ -1,18 +1,18 @@
-#include "frontend/lOADING.h"
+#include "frontend/LoadingScreen.h"
 
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/reflect_table.h"
 
-void lOADING::describe(engine::TypeBuilder<lOADING>& t) {
-  t.field("FillImage", &lOADING::FillImage).field("LoadingText", &lOADING::LoadingText);
+void LoadingScreen::describe(engine::TypeBuilder<LoadingScreen>& t) {
+  t.field("FillImage", &LoadingScreen::FillImage).field("LoadingText", &LoadingScreen::LoadingText);
 }
-SB_REGISTER_COMPONENT(lOADING)
+SB_REGISTER_COMPONENT_AS(LoadingScreen, "lOADING")
 
-void lOADING::started() { startRoutine(Load()); }
+void LoadingScreen::started() { startRoutine(Load()); }
 
-engine::Routine lOADING::Load() {
+engine::Routine LoadingScreen::Load() {
   float p = 0;
   while (p <= 1) {
     show(p, static_cast<int>(p * 100));  // truncated toward zero
@@ -23,7 +23,7 @@ engine::Routine lOADING::Load() {
   engine().loadScene(2);
 }
 
-void lOADING::show(float fill, int percent) {
+void LoadingScreen::show(float fill, int percent) {
   if (engine::Image* image = FillImage.get()) image->setFillAmount(fill);
   if (engine::Label* label = LoadingText.get()) label->text = std::to_string(percent) + "%";
 }
