@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "engine/content.h"
 #include "engine/engine.h"
-#include "engine/reflect.h"
+#include "engine/internal/invoke.h"
+#include "engine/reflect_table.h"
 #include "platform/headless/headless_backend.h"
 
 namespace {

@@ -9,7 +9,9 @@
 
 #include "app/autoplay.h"
 #include "app/belt_watch.h"
+#include "engine/content.h"
 #include "engine/engine.h"
+#include "engine/recorder.h"
 #include "flow/UIManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "platform/headless/headless_backend.h"

@@ -16,6 +16,8 @@
 
 #include "common/child_process.h"
 #include "common/temp_folder.h"
+#include "engine/assets.h"
+#include "engine/content.h"
 #include "engine/engine.h"
 #include "engine/render.h"
 #include "platform/sdl/particle_field.h"

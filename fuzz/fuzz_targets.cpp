@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/driver.h"
+#include "engine/content.h"
 #include "engine/engine.h"
 #include "engine/json_reader.h"
 #include "engine/prefs.h"

@@ -11,6 +11,7 @@ SRC="$ROOT/src"
 [ -d "$SRC" ] || { echo "check_folder_order: no $SRC" >&2; exit 2; }
 
 # Top to bottom; folders on one line are side by side (neither includes the other).
+# A folder's internal/ subfolder belongs to it (src/engine/internal is the engine).
 # Keep in step with docs/architecture.md ("Layers").
 ORDER='
 platform/web
@@ -34,7 +35,7 @@ cd "$SRC"
 # Every folder holding sources has a place in the order.
 unlisted=$(find . -mindepth 1 -type d -printf '%P\n' | sort | while read -r dir; do
   compgen -G "$dir/*.h" >/dev/null || compgen -G "$dir/*.cpp" >/dev/null || continue
-  grep -qwF -- "$dir" <<<"$ORDER" || echo "$dir"
+  grep -qwF -- "${dir%/internal}" <<<"$ORDER" || echo "$dir"
 done)
 if [ -n "$unlisted" ]; then
   while read -r dir; do echo "src/$dir/: not in the folder order"; done <<<"$unlisted"
@@ -61,6 +62,11 @@ offences=$(find . -type f \( -name '*.h' -o -name '*.cpp' \) -printf '%P\n' | so
       target = text; sub(/^[^"]*"/, "", target); sub(/".*/, "", target)
       from = file; sub(/\/[^\/]*$/, "", from); if (from == file) from = ""
       to = target; sub(/\/[^\/]*$/, "", to)
+      sub(/\/internal$/, "", from); sub(/\/internal$/, "", to)
+      if (target ~ /^engine\/internal\// && from != "engine") {
+        printf "src/%s:%s: %s (only the engine uses its internal headers)\n", file, lineNo, text
+        next
+      }
       if (!(to in rank) || to == from) next
       if (!(from in rank)) next  # reported above
       if (rank[to] <= rank[from])
@@ -74,7 +80,7 @@ fi
 
 # Platform libraries, by header or by symbol, in the engine.
 if [ -d engine ] && grep -nE '#[[:space:]]*include[[:space:]]*[<"](SDL|SDL2/)|\b(SDL|Mix|TTF|IMG)_[A-Za-z]+' \
-     engine/*.h engine/*.cpp 2>/dev/null | sed 's|^|src/|'; then
+     -r --include='*.h' --include='*.cpp' engine | sed 's|^|src/|'; then
   echo "check_folder_order: src/engine/ must not use SDL; put it in src/platform/sdl/" >&2
   status=1
 fi

@@ -12,6 +12,7 @@
 #include "app/runner.h"
 #include "app/worker_pool.h"
 #include "engine/engine.h"
+#include "engine/recorder.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/LevelManager.h"
 #include "platform/headless/headless_backend.h"

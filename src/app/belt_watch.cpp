@@ -33,7 +33,7 @@ void BeltWatch::track(engine::SceneObject* object) {
   it.belt = object->getComponent<BeltObject>();
   it.body = object->getComponent<engine::Rigidbody>();
   it.sphere = object->getComponent<engine::SphereCollider>();
-  it.look = it.belt ? it.belt->MR.get() : nullptr;
+  it.look = it.belt ? it.belt->bodyRenderer.get() : nullptr;
   if (object->compareTag("Obs"))
     it.kind = Kind::Obstacle;
   else if (object->compareTag("vib"))

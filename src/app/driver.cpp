@@ -6,6 +6,7 @@
 #include "app/object_paths.h"
 #include "engine/engine.h"
 #include "engine/json_reader.h"
+#include "engine/reflect_table.h"
 
 namespace app {
 namespace {

@@ -7,6 +7,8 @@
 #include "app/driver.h"
 #include "app/object_paths.h"
 #include "engine/engine.h"
+#include "engine/recorder.h"
+#include "engine/reflect_table.h"
 #include "engine/ui.h"
 
 namespace app {

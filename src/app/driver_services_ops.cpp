@@ -2,6 +2,7 @@
 // events, the social SDK's hide callback and its graph answer text.
 #include "app/driver.h"
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 #include "services/sdk/DesktopAdMediation.h"
 #include "services/sdk/DesktopSocial.h"
 #include "services/sdk/ServiceSdks.h"

@@ -8,6 +8,7 @@
 #include "app/object_paths.h"
 #include "engine/engine.h"
 #include "engine/json_reader.h"
+#include "engine/reflect_table.h"
 #include "engine/ui.h"
 #include "flow/UIManager.h"
 #include "services/sdk/ServiceSdks.h"

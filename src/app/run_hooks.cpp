@@ -14,6 +14,7 @@
 #include "app/replay.h"
 #include "app/state_trail.h"
 #include "engine/engine.h"
+#include "engine/recorder.h"
 #include "state/GameManager.h"
 
 namespace app {

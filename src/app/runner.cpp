@@ -10,6 +10,7 @@
 #include "app/driver.h"
 #include "app/run_hooks.h"
 #include "app/window_loader.h"
+#include "engine/content.h"
 #include "engine/engine.h"
 #include "engine/json_reader.h"
 #include "platform/headless/headless_backend.h"

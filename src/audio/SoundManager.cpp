@@ -1,6 +1,7 @@
 #include "audio/SoundManager.h"
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 #include "engine/render.h"
 #include "state/GameManager.h"
 

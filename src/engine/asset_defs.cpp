@@ -4,7 +4,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "engine/reflect.h"
+#include "engine/reflect_table.h"
 
 namespace engine {
 

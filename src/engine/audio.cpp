@@ -1,6 +1,8 @@
 #include "engine/audio.h"
 
 #include "engine/engine.h"
+#include "engine/recorder.h"
+#include "engine/reflect_table.h"
 
 namespace engine {
 

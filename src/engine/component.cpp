@@ -1,7 +1,9 @@
 #include "engine/component.h"
 
 #include "engine/engine.h"
-#include "engine/reflect.h"
+#include "engine/internal/invoke.h"
+#include "engine/internal/routine_runner.h"
+#include "engine/reflect_table.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/json_reader.h"
-#include "engine/reflect.h"
+#include "engine/reflect_table.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
 

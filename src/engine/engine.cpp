@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+#include "engine/assets.h"
+#include "engine/content.h"
+#include "engine/internal/invoke.h"
+#include "engine/internal/routine_runner.h"
+#include "engine/recorder.h"
 #include "engine/ui_events.h"
 
 namespace engine {
@@ -18,7 +23,12 @@ class NullBackend : public Backend {
 }  // namespace
 
 Engine::Engine()
-    : prefs_(Prefs::inMemory()),
+    : recorder_(std::make_unique<Recorder>()),
+      assets_(std::make_unique<Assets>()),
+      content_(std::make_unique<Content>()),
+      scheduler_(std::make_unique<Scheduler>()),
+      routines_(std::make_unique<RoutineRunner>()),
+      prefs_(Prefs::inMemory()),
       backend_(std::make_unique<NullBackend>()),
       audio_(std::make_unique<Audio>(*this)),
       app_(std::make_unique<App>(*this)),
@@ -44,8 +54,8 @@ FrameSystem& Engine::addSystem(std::unique_ptr<FrameSystem> system) {
 }
 
 void Engine::loadScene(int buildIndex) {
-  recorder_.record(time_.frameCount, "scene.load", {{"index", buildIndex}});
-  if (!content_.sceneAt(buildIndex)) {
+  recorder_->record(time_.frameCount, "scene.load", {{"index", buildIndex}});
+  if (!content_->sceneAt(buildIndex)) {
     log_.write("loadScene: no scene at build index " + std::to_string(buildIndex));
     return;
   }
@@ -53,8 +63,8 @@ void Engine::loadScene(int buildIndex) {
 }
 
 void Engine::loadScene(const std::string& name) {
-  recorder_.record(time_.frameCount, "scene.load", {{"name", name}});
-  if (!content_.scene(name)) {
+  recorder_->record(time_.frameCount, "scene.load", {{"name", name}});
+  if (!content_->scene(name)) {
     log_.write("loadScene: no scene named \"" + name + "\" in the build list");
     return;
   }
@@ -64,7 +74,7 @@ void Engine::loadScene(const std::string& name) {
 bool Engine::loadSceneByDef(const SceneDef& def) {
   world_->unloadAllScenes();
   int index = -1;
-  const auto& list = content_.buildList();
+  const auto& list = content_->buildList();
   for (std::size_t i = 0; i < list.size(); ++i)
     if (list[i] == def.name) index = static_cast<int>(i);
   const std::string shown = def.root.contains("name") && def.root["name"].is_string()
@@ -72,7 +82,7 @@ bool Engine::loadSceneByDef(const SceneDef& def) {
                                 : def.name;
   Scene& scene = world_->addScene(shown, index);
   std::string error;
-  if (!content_.buildScene(*world_, def, scene, error)) {
+  if (!content_->buildScene(*world_, def, scene, error)) {
     log_.write(error);
     return false;
   }
@@ -83,13 +93,13 @@ bool Engine::loadSceneByDef(const SceneDef& def) {
 }
 
 bool Engine::loadSceneNow(int buildIndex) {
-  const SceneDef* def = content_.sceneAt(buildIndex);
+  const SceneDef* def = content_->sceneAt(buildIndex);
   if (!def) return log_.write("loadScene: no scene at build index " + std::to_string(buildIndex)), false;
   return loadSceneByDef(*def);
 }
 
 bool Engine::loadSceneNow(const std::string& name) {
-  const SceneDef* def = content_.scene(name);
+  const SceneDef* def = content_->scene(name);
   if (!def) return log_.write("loadScene: no scene named \"" + name + "\""), false;
   return loadSceneByDef(*def);
 }
@@ -110,7 +120,7 @@ void Engine::applyPendingLoad() {
 }
 
 SceneObject* Engine::instantiateTemplate(const std::string& name, SceneObject* parent) {
-  SceneObject* proto = content_.templateRoot(name);
+  SceneObject* proto = content_->templateRoot(name);
   if (!proto) {
     log_.write("no template named \"" + name + "\"");
     return nullptr;
@@ -159,8 +169,8 @@ void Engine::runFrame(float realSeconds) {
   world_->tickAll();
 
   // 6. delayed calls, routines, tweens
-  scheduler_.runDue(time_.time, log_);
-  routines_.runDue(time_.time, time_.frameCount);
+  scheduler_->runDue(time_.time, log_);
+  routines_->runDue(time_.time, time_.frameCount);
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->lateStep(time_.deltaTime);
 
   // 7. destroyed objects leave, then render

@@ -11,23 +11,32 @@
 #include <variant>
 #include <vector>
 
+//
+// The facade only: the parts a caller reaches through an accessor include
+// their own header (engine/assets.h, engine/content.h, engine/recorder.h),
+// so a file that only reads the time or the log does not compile the JSON
+// library. The scheduler and the routine runner are the engine's own
+// (engine/internal).
 #include "engine/app.h"
-#include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/backend.h"
-#include "engine/content.h"
 #include "engine/frame_system.h"
 #include "engine/input.h"
-#include "engine/invoke.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
-#include "engine/recorder.h"
-#include "engine/routine_runner.h"
 #include "engine/time.h"
 #include "engine/world.h"
 
 namespace engine {
+
+class Assets;
+class Content;
+class Recorder;
+class RoutineRunner;
+class Scheduler;
+struct Scene;
+struct SceneDef;
 
 class Engine {
  public:
@@ -47,15 +56,15 @@ class Engine {
   Log& log() { return log_; }
   const Log& log() const { return log_; }
   Random& random() { return random_; }
-  Scheduler& scheduler() { return scheduler_; }
-  RoutineRunner& routines() { return routines_; }
+  Scheduler& scheduler() { return *scheduler_; }
+  RoutineRunner& routines() { return *routines_; }
   const InputState& input() const { return input_; }
-  Assets& assets() { return assets_; }
-  Content& content() { return content_; }
+  Assets& assets() { return *assets_; }
+  Content& content() { return *content_; }
   Prefs& prefs() { return *prefs_; }
   Audio& audio() { return *audio_; }
   App& app() { return *app_; }
-  Recorder& recorder() { return recorder_; }
+  Recorder& recorder() { return *recorder_; }
   Backend& backend() { return *backend_; }
 
   void setBackend(std::unique_ptr<Backend> backend);
@@ -100,11 +109,11 @@ class Engine {
   Time time_;
   Random random_;
   InputState input_;
-  Recorder recorder_;
-  Assets assets_;
-  Content content_;
-  Scheduler scheduler_;
-  RoutineRunner routines_;
+  std::unique_ptr<Recorder> recorder_;
+  std::unique_ptr<Assets> assets_;
+  std::unique_ptr<Content> content_;
+  std::unique_ptr<Scheduler> scheduler_;
+  std::unique_ptr<RoutineRunner> routines_;
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<Backend> backend_;
   std::unique_ptr<Audio> audio_;

@@ -1,9 +1,12 @@
 #include "engine/events.h"
 
 #include "engine/log.h"
+#include "engine/reflect_table.h"
 #include "engine/scene_object.h"
 
 namespace engine {
+
+void EventList::invoke(Log& log) const { invoke(log, {}); }
 
 void EventList::invoke(Log& log, const std::vector<Json>& args) const {
   // Copies: an action may change the list it came from (e.g. re-wire a button).
@@ -22,8 +25,8 @@ void EventList::invoke(Log& log, const std::vector<Json>& args) const {
       continue;
     }
     std::vector<Json> callArgs;
-    if (!a.argument.is_null())
-      callArgs.push_back(a.argument);
+    if (a.argument)
+      callArgs.push_back(*a.argument);
     else if (m->arity == args.size())
       callArgs = args;
     std::string error;
@@ -53,7 +56,8 @@ bool Codec<EventList>::decode(const Json& j, EventList& out, DecodeContext& ctx,
     if (!m) return err = at + comp + " has no method \"" + method + "\"", false;
     if (!arg.is_null() && m->arity != 1)
       return err = at + comp + "." + method + " takes " + std::to_string(m->arity) + " argument(s), one is given", false;
-    acts.push_back({Ref<SceneObject>(target), comp, method, arg});
+    acts.push_back(
+        {Ref<SceneObject>(target), comp, method, arg.is_null() ? nullptr : std::make_shared<const Json>(arg)});
   }
   out.actions = std::move(acts);
   return true;
@@ -63,7 +67,7 @@ Json Codec<EventList>::encode(const EventList& v, EncodeContext& ctx) {
   Json a = Json::array();
   for (const EventAction& e : v.actions) {
     Json o = {{"target", e.target ? ctx.objectRef(*e.target) : Json()}, {"component", e.component}, {"method", e.method}};
-    if (!e.argument.is_null()) o["arg"] = e.argument;
+    if (e.argument) o["arg"] = *e.argument;
     a.push_back(o);
   }
   return a;

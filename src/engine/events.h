@@ -4,6 +4,7 @@
 // argument. Code may add listeners too. Actions run in authored order, then
 // listeners in the order they were added.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@ struct EventAction {
   Ref<SceneObject> target;
   std::string component;
   std::string method;
-  Json argument;  // null: the method gets the event's own arguments (if it takes them)
+  // None: the method gets the event's own arguments (if it takes them). Held
+  // by pointer so that declaring a button does not need the JSON library.
+  std::shared_ptr<const Json> argument;
 };
 
 class EventList {
@@ -27,7 +30,8 @@ class EventList {
   void addListener(Listener l) { listeners_.push_back(std::move(l)); }
   void removeAllListeners() { listeners_.clear(); }
   // Runs every action and listener; a broken action is logged and skipped.
-  void invoke(Log& log, const std::vector<Json>& args = {}) const;
+  void invoke(Log& log) const;
+  void invoke(Log& log, const std::vector<Json>& args) const;
   std::size_t listenerCount() const { return listeners_.size(); }
 
  private:

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "engine/physics_world.h"
+#include "engine/internal/physics_world.h"
+#include "engine/reflect_table.h"
 
 namespace engine {
 

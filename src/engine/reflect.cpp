@@ -1,6 +1,6 @@
-#include "engine/reflect.h"
-
 #include <charconv>
+
+#include "engine/reflect_table.h"
 
 namespace engine {
 

@@ -1,6 +1,8 @@
 #include "engine/render.h"
 
 #include "engine/engine.h"
+#include "engine/recorder.h"
+#include "engine/reflect_table.h"
 #include "engine/world.h"
 
 namespace engine {

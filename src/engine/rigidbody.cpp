@@ -1,7 +1,8 @@
 #include "engine/rigidbody.h"
 
 #include "engine/engine.h"
-#include "engine/physics_world.h"
+#include "engine/internal/physics_world.h"
+#include "engine/reflect_table.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/component.h"
-#include "engine/reflect.h"
+#include "engine/reflect_table.h"
 #include "engine/world.h"
 
 namespace engine {

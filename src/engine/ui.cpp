@@ -5,6 +5,7 @@
 
 #include "engine/assets.h"
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 
 namespace engine {
 

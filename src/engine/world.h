@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/internal/tick_list.h"
 #include "engine/scene_object.h"
-#include "engine/tick_list.h"
 
 namespace engine {
 

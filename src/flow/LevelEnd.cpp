@@ -99,21 +99,21 @@ engine::Routine LevelEnd::completionSequence() {
     }
   if (const Shop* s = ui.shop.get())
     if (SceneObject* model = ui.shopPlayer(s->selectedplayer)) model->setActive(false);
-  show(ui.LC, true);
+  show(ui.showcaseSetPiece, true);
   co_await engine::seconds(1);
 
   play(clip(&GamePlayManager::Grinder), 1);
   co_await engine::seconds(2);
 
   show(ui.Coins, true);
-  play(clip(&GamePlayManager::PreLC), 0.5f);
+  play(clip(&GamePlayManager::preLevelCompleteSound), 0.5f);
   play(clip(&GamePlayManager::CoinFall), 1);
   co_await engine::seconds(2);
 
   ui.PostLevelCompleted();
   co_await engine::seconds(1.5f);
 
-  play(clip(&GamePlayManager::CountLC), 1);
+  play(clip(&GamePlayManager::levelCompleteCountSound), 1);
   if (GameManager::Bronze() == 3) {
     openPage(ui.PuzzleGame);
     ui.engine().log().debug("Puzzle Started");
@@ -132,7 +132,7 @@ void LevelEnd::postLevelCompleted() {
   engine::Prefs::Batch completion(ui.engine().prefs());
 
   if (level % 3 == 0) openPage(ui.CharacterPopup);
-  if (SoundManager* s = sound()) s->PlayMusic(g ? g->PostLC : nullptr, 0.5f);
+  if (SoundManager* s = sound()) s->PlayMusic(g ? g->postLevelCompleteMusic : nullptr, 0.5f);
   if (g && g->LevelRecord(level).isBronzeAvailable) {
     const int bronze = storedBronze() + 1;
     GameManager::Bronze(bronze);
@@ -150,7 +150,7 @@ void LevelEnd::postLevelCompleted() {
   if (SceneObject* model = ui.shopPlayer(GameManager::CurrentPlayer())) model->setActive(true);
   show(ui.FadeImage, false);
   show(ui.FadeImage, true);
-  show(ui.LC, false);
+  show(ui.showcaseSetPiece, false);
   show(ui.IngameUI, false);
   if (engine::ParticleSystem* c = ui.Confetti.get()) c->Play();
   show(ui.LevelCompletePage, true);
@@ -166,7 +166,7 @@ void LevelEnd::checkUnlock() {
   const GamePlayManager* g = spawner();
   if (g) {
     play(g->UnlockSound, 1);
-    play(g->popup, 1);
+    play(g->popSound, 1);
   }
   openPage(ui_.UnlockedPopupPage);
   // CurrentLevel is the stored index + 1: the next level's record.

@@ -36,12 +36,12 @@ void MenuFlow::openShop() {
 }
 
 void MenuFlow::openMissions() {
-  if (const GamePlayManager* g = spawner()) play(g->popup, 1);
+  if (const GamePlayManager* g = spawner()) play(g->popSound, 1);
   show(ui_.PageMissions, true);
 }
 
 void MenuFlow::openSettings() {
-  if (const GamePlayManager* g = spawner()) play(g->popup, 1);
+  if (const GamePlayManager* g = spawner()) play(g->popSound, 1);
   show(ui_.PageSetting, true);
 }
 

@@ -27,7 +27,7 @@ void ThemePicker::tapped(int index) {
     pick(index);
   }
   if (const std::string* n = entry(ui_.ThemeName, index, "ThemeName", log)) setText(ui_.ThemeNameText, *n);
-  if (const auto* img = entry(ui_.ThemeImage, index, "ThemeImage", log)) setSprite(ui_.Themeimage, *img, false);
+  if (const auto* img = entry(ui_.themeSprites, index, "ThemeImage", log)) setSprite(ui_.themeBackdrop, *img, false);
   if (index != 0) log.debug(std::to_string(ui_.CurrentSelectedTheme));
 }
 
@@ -39,7 +39,7 @@ void ThemePicker::pick(int index) {
     picked_ = true;
     return;
   }
-  if (const GamePlayManager* g = spawner()) play(g->popup, 1);
+  if (const GamePlayManager* g = spawner()) play(g->popSound, 1);
   show(ui_.ThemePopup, true);
   if (engine::Button* b = ui_.ThemeBuyButton.get()) b->interactable = true;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/reflect_table.h"
 #include "flow/UIManagerHelpers.h"
 #include "shop/Shop.h"
 #include "state/GameManager.h"
@@ -44,7 +45,7 @@ void UIManager::describe(engine::TypeBuilder<UIManager>& t) {
       .field("LCtitle", &UIManager::LCtitle)
       .field("LevelCompletePage", &UIManager::LevelCompletePage)
       .field("LCPanel", &UIManager::LCPanel)
-      .field("LC", &UIManager::LC)
+      .field("LC", &UIManager::showcaseSetPiece)
       .field("Coins", &UIManager::Coins)
       .field("BGprelevel", &UIManager::BGprelevel)
       .field("BGpostLevel", &UIManager::BGpostLevel)
@@ -70,8 +71,8 @@ void UIManager::describe(engine::TypeBuilder<UIManager>& t) {
       .field("CurrentSelectedTheme", &UIManager::CurrentSelectedTheme)
       .field("ThemeName", &UIManager::ThemeName)
       .field("ThemeNameText", &UIManager::ThemeNameText)
-      .field("ThemeImage", &UIManager::ThemeImage)
-      .field("Themeimage", &UIManager::Themeimage)
+      .field("ThemeImage", &UIManager::themeSprites)
+      .field("Themeimage", &UIManager::themeBackdrop)
       .field("ThemePrices", &UIManager::ThemePrices)
       .field("ThemePopup", &UIManager::ThemePopup)
       .field("ShortOfCoinsNotice", &UIManager::ShortOfCoinsNotice)

@@ -67,7 +67,7 @@ class UIManager : public engine::Component, public PlayScreen, public MenuScreen
   engine::Ref<engine::Label> LCtitle;
   engine::Ref<engine::SceneObject> LevelCompletePage;
   engine::Ref<engine::SceneObject> LCPanel;
-  engine::Ref<engine::SceneObject> LC;
+  engine::Ref<engine::SceneObject> showcaseSetPiece;
   engine::Ref<engine::SceneObject> Coins;
   engine::Ref<engine::SceneObject> BGprelevel;
   engine::Ref<engine::SceneObject> BGpostLevel;
@@ -96,8 +96,8 @@ class UIManager : public engine::Component, public PlayScreen, public MenuScreen
   int CurrentSelectedTheme = 0;                          // picked in the panel; never restored from the store
   std::vector<std::string> ThemeName;
   engine::Ref<engine::Label> ThemeNameText;
-  std::vector<const engine::Sprite*> ThemeImage;
-  engine::Ref<engine::Image> Themeimage;
+  std::vector<const engine::Sprite*> themeSprites;
+  engine::Ref<engine::Image> themeBackdrop;
   std::vector<int> ThemePrices;
   engine::Ref<engine::SceneObject> ThemePopup;
   // Shown (and fading out by itself) when a theme is too dear; optional.

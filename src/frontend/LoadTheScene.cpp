@@ -1,6 +1,7 @@
 #include "frontend/LoadTheScene.h"
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 
 void LoadTheScene::describe(engine::TypeBuilder<LoadTheScene>& t) { t.field("videotime", &LoadTheScene::videotime); }
 SB_REGISTER_COMPONENT(LoadTheScene)

@@ -1,6 +1,7 @@
 #include "frontend/SwitchPanels.h"
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 #include "engine/ui.h"
 
 void SwitchPanels::describe(engine::TypeBuilder<SwitchPanels>& t) {

@@ -1,4 +1,5 @@
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 #include "frontend/Tabs.h"
 
 void TabButton::describe(engine::TypeBuilder<TabButton>& t) {

@@ -1,3 +1,4 @@
+#include "engine/reflect_table.h"
 #include "engine/ui.h"
 #include "frontend/Tabs.h"
 

@@ -1,6 +1,7 @@
 #include "gameplay/BeltAnim.h"
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 #include "engine/render.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "audio/SoundManager.h"
 #include "engine/animator.h"
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 #include "gameplay/FruitMission.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/PlayScreen.h"
@@ -19,7 +20,7 @@ void BeltObject::describe(engine::TypeBuilder<BeltObject>& t) {
       .field("rb", &BeltObject::rb)
       .field("speed", &BeltObject::speed)
       .field("Splat", &BeltObject::Splat)
-      .field("MR", &BeltObject::MR)
+      .field("MR", &BeltObject::bodyRenderer)
       .field("isSmashable", &BeltObject::isSmashable)
       .field("Splash", &BeltObject::Splash)
       .field("Extraps", &BeltObject::Extraps)
@@ -29,9 +30,9 @@ void BeltObject::describe(engine::TypeBuilder<BeltObject>& t) {
       .field("Clouds", &BeltObject::Clouds)
       .field("isVib", &BeltObject::isVib)
       .field("CrateIsAvailable", &BeltObject::CrateIsAvailable)
-      .field("C1", &BeltObject::C1)
-      .field("C2", &BeltObject::C2)
-      .field("Cnormal", &BeltObject::Cnormal)
+      .field("C1", &BeltObject::crackedTexture)
+      .field("C2", &BeltObject::brokenTexture)
+      .field("Cnormal", &BeltObject::intactTexture)
       .field("CrateMat", &BeltObject::CrateMat)
       .field("Cratehit", &BeltObject::Cratehit)
       .field("hitCount", &BeltObject::hitCount)
@@ -85,7 +86,7 @@ const Levels& record(int index) {
 }  // namespace
 
 void BeltObject::started() {
-  if (engine::SharedMaterial* mat = CrateMat.get()) mat->state.mainTexture = Cnormal;
+  if (engine::SharedMaterial* mat = CrateMat.get()) mat->state.mainTexture = intactTexture;
   currentLevel = GameManager::CurrentLevel();
   const Levels& level = record(currentLevel);
   CrateIsAvailable = level.IsCrateAvailable;
@@ -138,7 +139,7 @@ void BeltObject::triggerEntered(engine::Collider& other) {
     if (engine::Rigidbody* body = rb.get()) body->setVelocity({});
     object().setActive(false);
     if (engine::SceneObject* splat = Splat.get()) splat->setActive(false);
-    if (engine::MeshRenderer* mr = MR.get()) mr->setEnabled(true);
+    if (engine::MeshRenderer* mr = bodyRenderer.get()) mr->setEnabled(true);
   }
   if (o.compareTag("Smasher") && !isCheckerBox) {
     if (isSmashable)
@@ -158,7 +159,7 @@ void BeltObject::smash() {
   if (u) u->armScoreBoost();
   if (SoundManager* s = sound()) s->PlaySplash();
   if (engine::ParticleSystem* p = Splash.get()) p->Play();
-  if (engine::MeshRenderer* mr = MR.get()) mr->setEnabled(false);
+  if (engine::MeshRenderer* mr = bodyRenderer.get()) mr->setEnabled(false);
   if (engine::SceneObject* splat = Splat.get()) splat->setActive(true);
   // The camera's kick grows with the booster band (x1 to x5); the fill's
   // value at 1 (no band) kicks as hard as x5.
@@ -173,7 +174,7 @@ void BeltObject::smash() {
 void BeltObject::hitHazard() {
   if (engine::ParticleSystem* p = Splash.get()) p->Play();
   if (engine::ParticleSystem* p = Extraps.get()) p->Stop();
-  if (engine::MeshRenderer* mr = MR.get()) mr->setEnabled(false);
+  if (engine::MeshRenderer* mr = bodyRenderer.get()) mr->setEnabled(false);
   GamePlayManager* g = spawner();
   if (g && g->PowerUp) return;  // protected: only the burst
   engine().app().vibrate();
@@ -192,8 +193,8 @@ void BeltObject::hitCrate() {
   if (hitCount <= 9) {
     if (engine::ParticleSystem* p = Cratehit.get()) p->Play();
     if (engine::SharedMaterial* mat = CrateMat.get()) {
-      if (hitCount == 4) mat->state.mainTexture = C1;
-      if (hitCount == 6) mat->state.mainTexture = C2;
+      if (hitCount == 4) mat->state.mainTexture = crackedTexture;
+      if (hitCount == 6) mat->state.mainTexture = brokenTexture;
     }
     replayCrateWobble();
     hitCount += 1;

@@ -25,7 +25,7 @@ class BeltObject : public engine::Component {
   engine::Ref<engine::Rigidbody> rb;  // taken at start (not for the crate)
   float speed = 0;                    // taken at start from the level's ObjectSpeed
   engine::Ref<engine::SceneObject> Splat;
-  engine::Ref<engine::MeshRenderer> MR;
+  engine::Ref<engine::MeshRenderer> bodyRenderer;
   bool isSmashable = false;  // fruit, vegetables and coin pots
   engine::Ref<engine::ParticleSystem> Splash;
   engine::Ref<engine::ParticleSystem> Extraps;
@@ -35,9 +35,9 @@ class BeltObject : public engine::Component {
   engine::Ref<engine::ParticleSystem> Clouds;
   bool isVib = false;             // stun hazard: a hit shakes but never fails the level
   bool CrateIsAvailable = false;  // recorded only
-  const engine::Texture* C1 = nullptr;
-  const engine::Texture* C2 = nullptr;
-  const engine::Texture* Cnormal = nullptr;
+  const engine::Texture* crackedTexture = nullptr;
+  const engine::Texture* brokenTexture = nullptr;
+  const engine::Texture* intactTexture = nullptr;
   engine::Ref<engine::SharedMaterial> CrateMat;
   engine::Ref<engine::ParticleSystem> Cratehit;
   int hitCount = 0;

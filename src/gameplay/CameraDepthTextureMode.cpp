@@ -1,5 +1,7 @@
 #include "gameplay/CameraDepthTextureMode.h"
 
+#include "engine/reflect_table.h"
+
 void CameraDepthTextureMode::describe(engine::TypeBuilder<CameraDepthTextureMode>& t) {
   t.property("depthTextureMode", &CameraDepthTextureMode::depthTextureMode, &CameraDepthTextureMode::setDepthTextureMode);
 }

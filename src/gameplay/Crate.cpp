@@ -1,6 +1,7 @@
 #include "gameplay/Crate.h"
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 
 void Crate::describe(engine::TypeBuilder<Crate>& t) { t.field("HitCount", &Crate::HitCount); }
 SB_REGISTER_COMPONENT(Crate)

@@ -1,5 +1,7 @@
 #include "gameplay/Destroy.h"
 
+#include "engine/reflect_table.h"
+
 void Destroy::describe(engine::TypeBuilder<Destroy>&) {}
 SB_REGISTER_COMPONENT(Destroy)
 

@@ -1,6 +1,7 @@
 #include "gameplay/FPSDisplay.h"
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 
 void FPSDisplay::describe(engine::TypeBuilder<FPSDisplay>& t) {
   t.field("avgFrameRate", &FPSDisplay::avgFrameRate).field("display_Text", &FPSDisplay::display_Text);

@@ -4,6 +4,7 @@
 
 #include "audio/SoundManager.h"
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 #include "state/GameManager.h"
 
 engine::Ref<GamePlayManager> GamePlayManager::Instance;
@@ -29,15 +30,15 @@ void GamePlayManager::describe(engine::TypeBuilder<GamePlayManager>& t) {
       .field("isstunned", &GamePlayManager::isstunned)
       .field("FlipCardGame", &GamePlayManager::FlipCardGame)
       .field("Yuck", &GamePlayManager::Yuck)
-      .field("Popup", &GamePlayManager::Popup)
-      .field("PreLC", &GamePlayManager::PreLC)
-      .field("PostLC", &GamePlayManager::PostLC)
+      .field("Popup", &GamePlayManager::popupSound)
+      .field("PreLC", &GamePlayManager::preLevelCompleteSound)
+      .field("PostLC", &GamePlayManager::postLevelCompleteMusic)
       .field("CoinFall", &GamePlayManager::CoinFall)
       .field("CoinBlast", &GamePlayManager::CoinBlast)
-      .field("popup", &GamePlayManager::popup)
+      .field("popup", &GamePlayManager::popSound)
       .field("UnlockSound", &GamePlayManager::UnlockSound)
       .field("Potion", &GamePlayManager::Potion)
-      .field("CountLC", &GamePlayManager::CountLC)
+      .field("CountLC", &GamePlayManager::levelCompleteCountSound)
       .field("CountTicks", &GamePlayManager::CountTicks)
       .field("HitSound", &GamePlayManager::HitSound)
       .field("PreLC2", &GamePlayManager::PreLC2)

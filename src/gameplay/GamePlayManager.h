@@ -41,15 +41,15 @@ class GamePlayManager : public engine::Component {
   bool isstunned = false;  // touch is ignored meanwhile
   engine::Ref<engine::SceneObject> FlipCardGame;
   const engine::AudioClip* Yuck = nullptr;
-  const engine::AudioClip* Popup = nullptr;
-  const engine::AudioClip* PreLC = nullptr;
-  const engine::AudioClip* PostLC = nullptr;
+  const engine::AudioClip* popupSound = nullptr;
+  const engine::AudioClip* preLevelCompleteSound = nullptr;
+  const engine::AudioClip* postLevelCompleteMusic = nullptr;
   const engine::AudioClip* CoinFall = nullptr;
   const engine::AudioClip* CoinBlast = nullptr;
-  const engine::AudioClip* popup = nullptr;
+  const engine::AudioClip* popSound = nullptr;
   const engine::AudioClip* UnlockSound = nullptr;
   const engine::AudioClip* Potion = nullptr;
-  const engine::AudioClip* CountLC = nullptr;
+  const engine::AudioClip* levelCompleteCountSound = nullptr;
   // The reward count-up's ticks, lowest first: the tick climbs with the amount.
   std::vector<const engine::AudioClip*> CountTicks;
   const engine::AudioClip* HitSound = nullptr;

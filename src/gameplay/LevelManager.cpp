@@ -1,6 +1,7 @@
 #include "gameplay/LevelManager.h"
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 #include "state/GameManager.h"
 
 void LevelManager::describe(engine::TypeBuilder<LevelManager>& t) {

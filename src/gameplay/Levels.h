@@ -7,7 +7,7 @@
 
 #include "engine/assets.h"
 #include "engine/ref.h"
-#include "engine/reflect.h"
+#include "engine/reflect_table.h"
 
 struct Levels {
   // Templates that may appear on the belt. Entries 0 and 1 replace a pick

@@ -1,6 +1,7 @@
 #include "gameplay/NormalsReplacementShader.h"
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 
 void NormalsReplacementShader::describe(engine::TypeBuilder<NormalsReplacementShader>& t) {
   t.field("normalsShader", &NormalsReplacementShader::normalsShader)

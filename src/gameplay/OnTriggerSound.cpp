@@ -1,6 +1,7 @@
 #include "gameplay/OnTriggerSound.h"
 
 #include "audio/SoundManager.h"
+#include "engine/reflect_table.h"
 
 void OnTriggerSound::describe(engine::TypeBuilder<OnTriggerSound>& t) { t.field("Clip", &OnTriggerSound::Clip); }
 SB_REGISTER_COMPONENT(OnTriggerSound)

@@ -1,6 +1,7 @@
 #include "gameplay/PooledObjects.h"
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 
 void PooledObjects::describe(engine::TypeBuilder<PooledObjects>& t) {
   t.field("ObjectsToPool", &PooledObjects::ObjectsToPool)

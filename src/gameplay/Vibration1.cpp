@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 #include "gameplay/GamePlayManager.h"
 #include "state/GameManager.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 
 void WaterBob::describe(engine::TypeBuilder<WaterBob>& t) {
   t.field("height", &WaterBob::height)

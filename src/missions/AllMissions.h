@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/reflect.h"
+#include "engine/reflect_table.h"
 #include "gameplay/TypeFruit.h"
 #include "missions/MissionGoal.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The goal of one mission record: what it counts and how much completes it.
 // `CurrentAmount` is progress as last computed, in memory only.
-#include "engine/reflect.h"
+#include "engine/reflect_table.h"
 #include "missions/Missiontype.h"
 
 struct MissionGoal {

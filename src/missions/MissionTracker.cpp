@@ -5,6 +5,7 @@
 
 #include "audio/SoundManager.h"
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 #include "engine/render.h"
 #include "shop/CoinAnim.h"
 #include "shop/MenuScreen.h"

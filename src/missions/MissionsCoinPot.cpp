@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 #include "state/GameManager.h"
 
 void MissionsCoinPot::describe(engine::TypeBuilder<MissionsCoinPot>& t) {

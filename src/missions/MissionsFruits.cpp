@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 #include "state/GameManager.h"
 
 engine::Ref<MissionsFruits> MissionsFruits::Instance;
@@ -10,7 +11,7 @@ engine::Ref<MissionsFruits> MissionsFruits::Instance;
 void MissionsFruits::describe(engine::TypeBuilder<MissionsFruits>& t) {
   t.field("_missions_2", &MissionsFruits::_missions_2)
       .inherit<MissionTracker>()
-      .field("TP", &MissionsFruits::TP)
+      .field("TP", &MissionsFruits::countedFruit)
       .staticField("Instance", &MissionsFruits::Instance);
 }
 SB_REGISTER_COMPONENT(MissionsFruits)

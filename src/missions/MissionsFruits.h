@@ -1,8 +1,8 @@
 #pragma once
 // The fruit mission tracker: goals counted in smashed items of one kind,
-// `TP`. The belt items ask it which fruit the current mission counts
-// (CurrentRecord); every record's `type` must equal `TP`, since the belt
-// raises the counter of the record's kind and the tracker reads TP's.
+// `TP` (countedFruit). The belt items ask it which fruit the current mission
+// counts (CurrentRecord); every record's `type` must equal `TP`, since the
+// belt raises the counter of the record's kind and the tracker reads TP's.
 #include <optional>
 #include <vector>
 
@@ -19,7 +19,7 @@ class MissionsFruits : public MissionTracker, public FruitMission {
   static engine::Ref<MissionsFruits> Instance;
 
   std::vector<AllMissions> _missions_2;
-  TypeFruit TP = TypeFruit::Apple;
+  TypeFruit countedFruit = TypeFruit::Apple;
 
   // The record at GameManager::CurrentMission3, or null once the list is
   // finished (then a smashed fruit counts for no mission).
@@ -39,8 +39,8 @@ class MissionsFruits : public MissionTracker, public FruitMission {
  protected:
   void created() override;
   void startUp() override;
-  int barCounter() const override { return FruitCount(TP); }
-  void resetCounter() override { SetFruitCount(TP, 0); }
+  int barCounter() const override { return FruitCount(countedFruit); }
+  void resetCounter() override { SetFruitCount(countedFruit, 0); }
   bool logsProgress() const override { return false; }
-  void assigned(AllMissions& m) override { m.missionGoal.CurrentAmount = FruitCount(TP); }
+  void assigned(AllMissions& m) override { m.missionGoal.CurrentAmount = FruitCount(countedFruit); }
 };

@@ -1,6 +1,7 @@
 #include "motion/CustomTween.h"
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 
 void CustomTween::describe(engine::TypeBuilder<CustomTween>& t) {
   t.field("easingStyle", &CustomTween::easingStyle)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 
 void TweenFadeGroup::describe(engine::TypeBuilder<TweenFadeGroup>& t) {
   t.inherit<CustomTween>()

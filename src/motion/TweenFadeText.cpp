@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 
 void TweenFadeText::describe(engine::TypeBuilder<TweenFadeText>& t) {
   t.inherit<CustomTween>()

@@ -1,6 +1,7 @@
 #include "motion/TweenFader.h"
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 
 void TweenFader::describe(engine::TypeBuilder<TweenFader>& t) {
   t.inherit<CustomTween>()

@@ -1,6 +1,7 @@
 #include "motion/TweenFill.h"
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 
 void TweenFill::describe(engine::TypeBuilder<TweenFill>& t) {
   t.inherit<CustomTween>()

@@ -1,6 +1,7 @@
 #include "motion/TweenMove.h"
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 #include "engine/tween.h"
 
 void TweenMove::Movement::describe(engine::RecordBuilder<Movement>& r) {

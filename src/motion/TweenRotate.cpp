@@ -1,6 +1,7 @@
 #include "motion/TweenRotate.h"
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 
 void TweenRotate::describe(engine::TypeBuilder<TweenRotate>& t) {
   t.inherit<CustomTween>()
@@ -8,7 +9,7 @@ void TweenRotate::describe(engine::TypeBuilder<TweenRotate>& t) {
       .field("endRotation", &TweenRotate::endRotation)
       .field("OnFinished", &TweenRotate::OnFinished)
       .field("atStartRotation", &TweenRotate::atStartRotation)
-      .method("StartRotation", &TweenRotate::StartRotation)
+      .method("StartRotation", &TweenRotate::restingRotation)
       .method("Rotate", &TweenRotate::Rotate)
       .method("ResetRotate", &TweenRotate::ResetRotate);
 }

@@ -12,7 +12,7 @@ class TweenRotate : public CustomTween {
   engine::EventList OnFinished;  // fired when a single turn ends
   bool atStartRotation = false;  // next single turn goes to endRotation when true
 
-  float StartRotation() const { return startRotation; }
+  float restingRotation() const { return startRotation; }
   void Animate() override;
   void Rotate(bool rotateIn);
   void ResetRotate();

@@ -1,6 +1,7 @@
 #include "motion/TweenScale.h"
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 
 void TweenScale::describe(engine::TypeBuilder<TweenScale>& t) {
   t.inherit<CustomTween>()

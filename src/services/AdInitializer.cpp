@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/json_reader.h"
+#include "engine/reflect_table.h"
 #include "services/AttributionCallbacks.h"
 #include "services/PushStarter.h"
 #include "services/sdk/ServiceSdks.h"

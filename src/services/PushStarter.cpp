@@ -1,6 +1,7 @@
 #include "services/PushStarter.h"
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 #include "services/sdk/ServiceSdks.h"
 #include "services/sdk/ServiceSettings.h"
 

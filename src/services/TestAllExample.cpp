@@ -1,6 +1,7 @@
 #include "services/TestAllExample.h"
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 #include "services/AdInitializer.h"
 
 void TestAllExample::describe(engine::TypeBuilder<TestAllExample>& t) {

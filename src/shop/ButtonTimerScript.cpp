@@ -5,6 +5,7 @@
 
 #include "audio/SoundManager.h"
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 #include "gameplay/GamePlayManager.h"
 #include "motion/TweenRotate.h"
 #include "shop/MenuScreen.h"
@@ -33,9 +34,9 @@ std::string twoDigits(std::int64_t v) { return (v < 10 ? "0" : "") + std::to_str
 void ButtonTimerScript::describe(engine::TypeBuilder<ButtonTimerScript>& t) {
   t.field("msToWait", &ButtonTimerScript::msToWait)
       .field("chestTimer", &ButtonTimerScript::chestTimer)
-      .field("PS", &ButtonTimerScript::PS)
-      .field("PS2", &ButtonTimerScript::PS2)
-      .field("PS3", &ButtonTimerScript::PS3)
+      .field("PS", &ButtonTimerScript::readySparkle)
+      .field("PS2", &ButtonTimerScript::openBurst)
+      .field("PS3", &ButtonTimerScript::openBurstSecond)
       .field("Openchest", &ButtonTimerScript::Openchest)
       .field("Closechest", &ButtonTimerScript::Closechest)
       .field("ChestReady", &ButtonTimerScript::ChestReady)
@@ -56,7 +57,7 @@ std::optional<std::uint64_t> ButtonTimerScript::ParseTicks(const std::string& te
   return value;
 }
 
-float ButtonTimerScript::SecondsLeft(std::uint64_t nowTicks, std::uint64_t lastOpenTicks, float msToWait) {
+float ButtonTimerScript::secondsLeftAt(std::uint64_t nowTicks, std::uint64_t lastOpenTicks, float msToWait) {
   // A clock earlier than the opening means no time has passed, not a wrap to
   // a huge elapsed time: setting the clock back must not open the chest.
   const std::uint64_t elapsedMs = nowTicks > lastOpenTicks ? (nowTicks - lastOpenTicks) / kTicksPerMs : 0;
@@ -72,7 +73,7 @@ std::string ButtonTimerScript::TimerText(float secondsLeft) {
 }
 
 float ButtonTimerScript::secondsLeft() const {
-  return SecondsLeft(static_cast<std::uint64_t>(engine().app().localTicks()), lastChestOpen, msToWait);
+  return secondsLeftAt(static_cast<std::uint64_t>(engine().app().localTicks()), lastChestOpen, msToWait);
 }
 
 void ButtonTimerScript::started() {
@@ -89,11 +90,11 @@ void ButtonTimerScript::started() {
   }
   capOpeningAtNow();
   if (IsChestReady()) {
-    play(PS);
+    play(readySparkle);
     setRotating(true);
   } else {
     if (engine::Button* b = chestButton.get()) b->interactable = false;
-    stop(PS);
+    stop(readySparkle);
   }
 }
 
@@ -104,7 +105,7 @@ void ButtonTimerScript::tick() {
   if (IsChestReady()) {
     setRotating(true);
     b->interactable = true;
-    play(PS);
+    play(readySparkle);
   } else {
     TimerScript();
   }
@@ -142,9 +143,9 @@ void ButtonTimerScript::ButtonClick() {
     engine().prefs().setString(kLastOpenKey, std::to_string(lastChestOpen));
     if (engine::Button* b = chestButton.get()) b->interactable = false;
     setRotating(false);
-    stop(PS);
-    play(PS2);
-    play(PS3);
+    stop(readySparkle);
+    play(openBurst);
+    play(openBurstSecond);
     setChestSprite(Openchest);
     GameManager::TotalCoins(GameManager::TotalCoins() + kChestCoins);
   }

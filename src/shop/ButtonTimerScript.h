@@ -25,9 +25,9 @@ class ButtonTimerScript : public engine::Component {
   std::uint64_t lastChestOpen = 0;          // local-clock ticks (100 ns since 0001-01-01)
   float msToWait = 14400000;                // the waiting period in milliseconds
   engine::Ref<engine::Label> chestTimer;
-  engine::Ref<engine::ParticleSystem> PS;   // runs while the chest is ready
-  engine::Ref<engine::ParticleSystem> PS2;  // bursts when it opens
-  engine::Ref<engine::ParticleSystem> PS3;
+  engine::Ref<engine::ParticleSystem> readySparkle;     // runs while the chest is ready
+  engine::Ref<engine::ParticleSystem> openBurst;        // bursts when it opens
+  engine::Ref<engine::ParticleSystem> openBurstSecond;  // bursts with it
   const engine::Sprite* Openchest = nullptr;
   const engine::Sprite* Closechest = nullptr;
   const engine::AudioClip* ChestReady = nullptr;
@@ -39,7 +39,7 @@ class ButtonTimerScript : public engine::Component {
 
   // Seconds left until the chest is ready (negative once it is), for the
   // moment `nowTicks`, with the unsigned tick arithmetic the chest uses.
-  static float SecondsLeft(std::uint64_t nowTicks, std::uint64_t lastOpenTicks, float msToWait);
+  static float secondsLeftAt(std::uint64_t nowTicks, std::uint64_t lastOpenTicks, float msToWait);
   // "h:mm:ss" of a non-negative number of seconds left (hours not padded).
   static std::string TimerText(float secondsLeft);
   // The stored value as ticks: digits only, fitting 64 bits; anything else is none.

@@ -6,6 +6,7 @@
 
 #include "audio/SoundManager.h"
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 #include "motion/TweenScale.h"
 #include "shop/FreeRewards.h"
 #include "shop/MenuScreen.h"

@@ -1,5 +1,6 @@
 #include "shop/CoinAnim.h"
 
+#include "engine/reflect_table.h"
 #include "shop/MoveCoins.h"
 
 engine::Ref<CoinAnim> CoinAnim::instance;

@@ -4,8 +4,9 @@
 
 #include "audio/SoundManager.h"
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 #include "gameplay/GamePlayManager.h"
-#include "puzzle/_CardGameManager.h"
+#include "puzzle/CardGameManager.h"
 #include "shop/MoveCoins.h"
 #include "state/GameManager.h"
 
@@ -17,7 +18,7 @@ constexpr int kMenuBuildIndex = 1;
 void playPopup() {
   SoundManager* s = SoundManager::instance.get();
   GamePlayManager* g = GamePlayManager::Instance.get();
-  if (s && g) s->PlaySingle(g->popup, 1.0f);
+  if (s && g) s->PlaySingle(g->popSound, 1.0f);
 }
 }  // namespace
 
@@ -56,7 +57,7 @@ engine::Routine Countdown::CountdownTimer() {
 }
 
 void Countdown::SkipPuzzle() {
-  _CardGameManager* cards = _CardGameManager::Instance.get();
+  CardGameManager* cards = CardGameManager::Instance.get();
   if (!cards || cards->cardLeft == 0) return;
   playPopup();
   if (engine::SceneObject* p = Popup.get()) p->setActive(true);

@@ -7,6 +7,7 @@
 #include "audio/SoundManager.h"
 #include "engine/animator.h"
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 #include "shop/MenuScreen.h"
 #include "shop/MoveCoins.h"
 #include "shop/PrizePage.h"
@@ -22,12 +23,12 @@ constexpr int kMostFlightCoinsPlusOne = 9;
 }  // namespace
 
 void FreeRewards::Fruit::describe(engine::RecordBuilder<Fruit>& r) {
-  r.field("Myfruits", &Fruit::Myfruits).field("Fruits", &Fruit::Fruits);
+  r.field("Myfruits", &Fruit::picture).field("Fruits", &Fruit::Fruits);
 }
 
 void FreeRewards::describe(engine::TypeBuilder<FreeRewards>& t) {
   t.field("Coin", &FreeRewards::Coin)
-      .field("myfruits", &FreeRewards::myfruits)
+      .field("myfruits", &FreeRewards::prizes)
       .field("fruit", &FreeRewards::fruit)
       .field("CoinsText", &FreeRewards::CoinsText)
       .staticField("ClickCount", &FreeRewards::ClickCount)
@@ -70,15 +71,14 @@ void FreeRewards::DisableCoin() {
     if (engine::Image* img = c->getComponent<engine::Image>()) img->setEnabled(false);
     if (engine::Animator* a = c->getComponent<engine::Animator>()) a->setEnabled(false);
   }
-  if (myfruits.empty()) {
+  if (prizes.empty()) {
     engine().log().write("FreeRewards on \"" + object().name() + "\": no prizes authored; nothing revealed");
     return;
   }
-  const Fruit& prize =
-      myfruits[static_cast<std::size_t>(engine().random().range(0, static_cast<int>(myfruits.size())))];
+  const Fruit& prize = prizes[static_cast<std::size_t>(engine().random().range(0, static_cast<int>(prizes.size())))];
   if (engine::Image* f = fruit.get()) {
     f->setEnabled(true);
-    f->sprite = prize.Myfruits;
+    f->sprite = prize.picture;
   }
   if (engine::Label* l = CoinsText.get()) l->text = std::to_string(prize.Fruits);
   {

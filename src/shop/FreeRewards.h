@@ -15,7 +15,7 @@ class FreeRewards : public engine::Component {
   SB_COMPONENT(FreeRewards)
  public:
   struct Fruit {
-    const engine::Sprite* Myfruits = nullptr;  // the prize's picture
+    const engine::Sprite* picture = nullptr;   // the prize's picture
     int Fruits = 0;                            // its coin value
     static void describe(engine::RecordBuilder<Fruit>& r);
   };
@@ -26,7 +26,7 @@ class FreeRewards : public engine::Component {
   static int ClickCount;
 
   engine::Ref<engine::SceneObject> Coin;  // covers the prize; carries an image and an animator
-  std::vector<Fruit> myfruits;
+  std::vector<Fruit> prizes;
   engine::Ref<engine::Image> fruit;       // shows the revealed prize
   engine::Ref<engine::Label> CoinsText;   // shows its coin value
 

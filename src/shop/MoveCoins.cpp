@@ -4,6 +4,7 @@
 
 #include "engine/component.h"
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
 

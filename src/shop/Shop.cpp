@@ -3,6 +3,7 @@
 #include "audio/SoundManager.h"
 #include "engine/engine.h"
 #include "engine/list_entry.h"
+#include "engine/reflect_table.h"
 #include "gameplay/GamePlayManager.h"
 #include "shop/MenuScreen.h"
 #include "state/GameManager.h"
@@ -185,7 +186,7 @@ void Shop::BuyButton() {
   MenuScreen* ui = MenuScreen::Live.get();
   if (GameManager::TotalCoins() < *price) {
     GamePlayManager* g = GamePlayManager::Instance.get();
-    play(g ? g->popup : nullptr, kShortOfCoinsVolume);
+    play(g ? g->popSound : nullptr, kShortOfCoinsVolume);
     if (engine::Image* img = popUpImage.get()) {
       if (const auto* sprite = at(PopupSprites, selectedplayer, "PopupSprites", engine().log())) img->sprite = *sprite;
       img->SetNativeSize();

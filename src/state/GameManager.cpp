@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 
 engine::Ref<GameManager> GameManager::Instance;
 

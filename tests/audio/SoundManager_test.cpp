@@ -1,9 +1,12 @@
 // SoundManager: silent while the sound switch is off (stopping still works),
 // first one wins and survives scene loads.
+#include "audio/SoundManager.h"
+
 #include <gtest/gtest.h>
 
 #include "common/engine_fixture.h"
-#include "audio/SoundManager.h"
+#include "engine/assets.h"
+#include "engine/recorder.h"
 #include "state/GameManager.h"
 
 namespace {

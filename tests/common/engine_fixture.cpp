@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/content.h"
+
 namespace testing_support {
 
 void EngineTest::addScene(const std::string& name, const std::string& json) {

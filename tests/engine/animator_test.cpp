@@ -1,11 +1,13 @@
 // Flag-driven clips moving child transforms: play, loop, fade back, speed,
 // and what a bad clip does. [Animator]
+#include "engine/animator.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "common/engine_fixture.h"
-#include "engine/animator.h"
+#include "engine/content.h"
 
 namespace {
 

@@ -1,6 +1,9 @@
 // Content files: a malformed file is refused with one message naming the
 // file, object, component and field, and what was expected.
+#include "engine/content.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "common/engine_fixture.h"
-#include "engine/reflect.h"
+#include "engine/content.h"
+#include "engine/recorder.h"
+#include "engine/reflect_table.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "common/engine_fixture.h"
 #include "common/temp_folder.h"
+#include "engine/content.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // The physics step of the x–y plane: contacts and their reports, the
 // colliders' life in the world, and the bodies' motion. [Physics]
+#include "engine/physics.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,9 +9,9 @@
 #include <functional>
 
 #include "common/engine_fixture.h"
-#include "engine/physics.h"
-#include "engine/physics_world.h"
-#include "engine/reflect.h"
+#include "engine/content.h"
+#include "engine/internal/physics_world.h"
+#include "engine/reflect_table.h"
 
 namespace {
 

@@ -3,11 +3,12 @@
 // rotation), clicks need the release over the pressed element, toggles,
 // sliders, enter / exit / click for pointer handlers, and nothing at all
 // while the pointer position is unknown.
+#include "engine/ui_events.h"
+
 #include <gtest/gtest.h>
 
 #include "common/engine_fixture.h"
-#include "engine/reflect.h"
-#include "engine/ui_events.h"
+#include "engine/reflect_table.h"
 
 namespace {
 

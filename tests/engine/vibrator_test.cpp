@@ -1,5 +1,7 @@
 // The vibrator service: refused patterns, timed vibrations and pattern
 // playback on the unscaled clock, as the backend's shakes.
+#include "engine/vibrator.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,7 @@
 #include <optional>
 
 #include "common/engine_fixture.h"
-#include "engine/vibrator.h"
+#include "engine/recorder.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // game-over page after the checker box.
 #include <gtest/gtest.h>
 
+#include "engine/recorder.h"
 #include "engine/ui.h"
 #include "flow/flow_fixture.h"
 #include "flow/flow_video.h"

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/recorder.h"
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "flow/flow_fixture.h"

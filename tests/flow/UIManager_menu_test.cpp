@@ -2,6 +2,8 @@
 // name and the sounds each one plays, starting a level and the ways back.
 #include <gtest/gtest.h>
 
+#include "engine/content.h"
+#include "engine/recorder.h"
 #include "flow/flow_fixture.h"
 #include "state/GameManager.h"
 

@@ -2,6 +2,7 @@
 // purchase, the selection marker, and which decoration shows.
 #include <gtest/gtest.h>
 
+#include "engine/reflect_table.h"
 #include "engine/ui.h"
 #include "flow/flow_fixture.h"
 #include "state/GameManager.h"

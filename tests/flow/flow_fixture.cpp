@@ -1,5 +1,6 @@
 #include "flow/flow_fixture.h"
 
+#include "engine/recorder.h"
 #include "engine/ui.h"
 
 namespace flow_testing {

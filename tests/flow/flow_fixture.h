@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/engine_fixture.h"
+#include "engine/recorder.h"
 #include "flow/UIManager.h"
 #include "gameplay/GamePlayManager.h"
 

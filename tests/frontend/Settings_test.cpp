@@ -7,6 +7,8 @@
 
 #include "audio/SoundManager.h"
 #include "common/engine_fixture.h"
+#include "engine/assets.h"
+#include "engine/recorder.h"
 #include "services/sdk/ServiceSettings.h"
 
 namespace {

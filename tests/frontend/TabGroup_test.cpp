@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/engine_fixture.h"
+#include "engine/assets.h"
 #include "engine/ui.h"
 #include "frontend/Tabs.h"
 

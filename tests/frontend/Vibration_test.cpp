@@ -1,11 +1,13 @@
 // The static vibration class reaches the running engine's vibrator service,
 // and a later engine's once the first is gone.
+#include "frontend/Vibration.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engine/engine.h"
-#include "frontend/Vibration.h"
+#include "engine/recorder.h"
 
 namespace {
 

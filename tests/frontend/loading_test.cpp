@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/engine_fixture.h"
-#include "frontend/lOADING.h"
+#include "engine/recorder.h"
+#include "frontend/LoadingScreen.h"
 #include "services/services_fixture.h"
 
 namespace {

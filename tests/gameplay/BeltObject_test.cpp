@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/content.h"
 #include "engine/physics.h"
+#include "engine/recorder.h"
 #include "gameplay/play_scene_fixture.h"
 #include "state/GameManager.h"
 
@@ -21,7 +23,7 @@ class BeltTest : public PlaySceneTest {
     return o;
   }
   bool sphereOn(engine::SceneObject& o) { return o.getComponent<engine::SphereCollider>()->isEnabled(); }
-  bool looks(engine::SceneObject& o) { return belt(o).MR->isEnabled(); }
+  bool looks(engine::SceneObject& o) { return belt(o).bodyRenderer->isEnabled(); }
   engine::SceneObject& checkerUnderHammer() {
     engine::SceneObject& box = engine.world().instantiate(*engine.content().templateRoot("Checker"));
     box.transform().setPosition({3, 0.5f, 0});
@@ -208,7 +210,7 @@ TEST_F(BeltTest, AtTheDestroyPointAnItemGoesBackToThePoolCleaned) {
   engine::SceneObject& apple = put("Apple", -4);
   spawner().gamestarted = true;
   step();
-  belt(apple).MR->setEnabled(false);  // as if smashed on the way
+  belt(apple).bodyRenderer->setEnabled(false);  // as if smashed on the way
   belt(apple).Splat->setActive(true);
   stepSeconds(1.0f);
   EXPECT_FALSE(apple.activeSelf());

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "engine/audio.h"
+#include "engine/content.h"
+#include "engine/recorder.h"
 #include "gameplay/play_scene_fixture.h"
 #include "state/GameManager.h"
 

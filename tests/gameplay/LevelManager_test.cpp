@@ -1,9 +1,11 @@
 // The one lookup every level read goes through, and what it does past the
 // authored list. [Gameplay][Levels]
+#include "gameplay/LevelManager.h"
+
 #include <gtest/gtest.h>
 
 #include "common/engine_fixture.h"
-#include "gameplay/LevelManager.h"
+#include "engine/content.h"
 #include "state/GameManager.h"
 
 namespace {

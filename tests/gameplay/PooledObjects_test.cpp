@@ -1,11 +1,13 @@
 // The pool: copies by exact template name, reuse of idle copies, growth.
 // [Gameplay][Pool]
+#include "gameplay/PooledObjects.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "common/engine_fixture.h"
-#include "gameplay/PooledObjects.h"
+#include "engine/content.h"
 
 namespace {
 

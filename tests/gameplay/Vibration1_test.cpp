@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/recorder.h"
 #include "gameplay/play_scene_fixture.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "common/temp_folder.h"
+#include "engine/content.h"
 
 namespace testing_support {
 namespace fs = std::filesystem;

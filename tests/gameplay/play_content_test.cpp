@@ -84,7 +84,7 @@ TEST_F(PlayContentTest, ItemKindsDifferInShapeAndColour) {
   for (const auto& t : pool.ObjectsToPool) {
     const BeltObject* b = t->getComponent<BeltObject>();
     ASSERT_NE(b, nullptr) << t->name();
-    const engine::MeshRenderer* look = b->MR.get();
+    const engine::MeshRenderer* look = b->bodyRenderer.get();
     ASSERT_NE(look, nullptr) << t->name();
     const std::string shape = engine::EnumNames<engine::PrimitiveShape>::names[static_cast<int>(look->shape)];
     const engine::Color c = look->color;

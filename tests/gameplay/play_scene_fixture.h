@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/engine_fixture.h"
+#include "engine/recorder.h"
 #include "flow/UIManager.h"
 #include "gameplay/BeltObject.h"
 #include "gameplay/GamePlayManager.h"

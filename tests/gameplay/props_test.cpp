@@ -6,14 +6,16 @@
 #include <cmath>
 
 #include "common/engine_fixture.h"
+#include "engine/assets.h"
+#include "engine/recorder.h"
 #include "engine/render.h"
 #include "gameplay/BeltAnim.h"
 #include "gameplay/CameraDepthTextureMode.h"
 #include "gameplay/Crate.h"
 #include "gameplay/FPSDisplay.h"
+#include "gameplay/LaserLine.h"
 #include "gameplay/NormalsReplacementShader.h"
 #include "gameplay/WaterBob.h"
-#include "gameplay/laserScript.h"
 
 namespace {
 
@@ -75,7 +77,7 @@ TEST_F(PropsTest, TheLaserLineFollowsItsTwoMarkers) {
      "children":[{"id":"line","components":[{"type":"LineRenderer"}]}]})");
   step();
   auto* line = component<engine::LineRenderer>("line");
-  EXPECT_EQ(component<laserScript>("laser")->laserLine.get(), line) << "found on a child";
+  EXPECT_EQ(component<LaserLine>("laser")->laserLine.get(), line) << "found on a child";
   EXPECT_EQ(line->startWidth, 0.2f);
   EXPECT_EQ(line->endWidth, 0.2f);
   find("b")->transform().setPosition({5, 2, 1});

@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "engine/recorder.h"
 #include "missions/mission_fixture.h"
 
 namespace {

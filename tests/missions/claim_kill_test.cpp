@@ -12,6 +12,7 @@
 
 #include "common/kill_harness.h"
 #include "common/temp_folder.h"
+#include "engine/content.h"
 #include "engine/engine.h"
 #include "missions/Missions.h"
 #include "platform/headless/headless_backend.h"

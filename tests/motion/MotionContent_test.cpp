@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/engine_fixture.h"
-#include "engine/reflect.h"
+#include "engine/reflect_table.h"
 #include "motion/CustomTween.h"
 #include "motion/TweenMove.h"
 

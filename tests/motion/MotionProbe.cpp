@@ -1,6 +1,7 @@
 #include "motion/MotionProbe.h"
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 
 void MotionProbe::describe(engine::TypeBuilder<MotionProbe>& t) { t.method("Mark", &MotionProbe::Mark); }
 SB_REGISTER_COMPONENT(MotionProbe)

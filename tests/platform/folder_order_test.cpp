@@ -56,6 +56,8 @@ TEST(FolderOrder, TheGuardCatchesABreach) {
        "src/platform/sdl/bad.cpp:1:"},
       {"the SDKs including their users", "services/sdk/bad.cpp", "#include \"services/AdInitializer.h\"",
        "src/services/sdk/bad.cpp:1:"},
+      {"the engine's internal headers from outside it", "gameplay/bad.cpp", "#include \"engine/internal/tick_list.h\"",
+       "src/gameplay/bad.cpp:1:"},
       {"a folder the order does not list", "newfolder/bad.cpp", "int x = 0;",
        "src/newfolder/: not in the folder order"},
   };

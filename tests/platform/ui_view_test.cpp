@@ -1,12 +1,14 @@
 // [Render] The interface pass without a window: fills, group alpha, drawing
 // order, turned cards, tints and what is left out.
+#include "platform/sdl/ui_view.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "common/engine_fixture.h"
+#include "engine/assets.h"
 #include "engine/ui_events.h"
-#include "platform/sdl/ui_view.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "common/engine_fixture.h"
 #include "common/temp_folder.h"
+#include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/ui.h"
 #include "platform/png_reader.h"

@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "common/engine_fixture.h"
+#include "engine/assets.h"
+#include "engine/content.h"
 #include "engine/render.h"
 #include "platform/sdl/particle_field.h"
 

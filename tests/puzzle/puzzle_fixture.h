@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "common/engine_fixture.h"
-#include "puzzle/_Card.h"
-#include "puzzle/_CardGameManager.h"
+#include "engine/recorder.h"
+#include "puzzle/Card.h"
+#include "puzzle/CardGameManager.h"
 
 namespace puzzle_testing {
 
@@ -50,8 +51,8 @@ class PuzzleTest : public testing_support::EngineTest {
  protected:
   static constexpr int kDefaultPictures = 18;
 
-  PuzzleTest() { _CardGameManager::gameSize = 3; }
-  ~PuzzleTest() override { _CardGameManager::gameSize = 3; }
+  PuzzleTest() { CardGameManager::gameSize = 3; }
+  ~PuzzleTest() override { CardGameManager::gameSize = 3; }
 
   // Loads the scene; the first game starts 0.5 s after the first frame.
   void load(int pictureCount = kDefaultPictures) {
@@ -62,27 +63,27 @@ class PuzzleTest : public testing_support::EngineTest {
     addScene("puzzle", puzzleScene(pictureCount));
     ASSERT_TRUE(start());
     step();
-    manager = _CardGameManager::Instance.get();
+    manager = CardGameManager::Instance.get();
     ASSERT_NE(manager, nullptr);
   }
   // Through the delayed start: the faces are up, the opening has not begun.
   void runUntilDealt() {
-    stepSeconds(_CardGameManager::kStartDelaySeconds);
+    stepSeconds(CardGameManager::kStartDelaySeconds);
     ASSERT_TRUE(manager->gameStart) << logText();
   }
   // Through the opening: every card face down and still.
   void runUntilFacesDown() {
     runUntilDealt();
     stepSeconds(1.0f);
-    for (_Card* c : cards()) ASSERT_FALSE(c->flipped || c->turning) << "card " << c->id;
+    for (Card* c : cards()) ASSERT_FALSE(c->flipped || c->turning) << "card " << c->id;
   }
 
-  std::vector<_Card*> cards() const {
-    std::vector<_Card*> out;
+  std::vector<Card*> cards() const {
+    std::vector<Card*> out;
     for (const auto& r : manager->cards) out.push_back(r.get());
     return out;
   }
-  _Card* card(int id) const { return manager->cards.at(static_cast<std::size_t>(id)).get(); }
+  Card* card(int id) const { return manager->cards.at(static_cast<std::size_t>(id)).get(); }
   // Ids of two cards with different pictures, or of two with the same one.
   std::pair<int, int> pairWith(bool samePicture) const {
     const auto all = cards();
@@ -94,7 +95,7 @@ class PuzzleTest : public testing_support::EngineTest {
   bool tap(int id) { return card(id)->object().getComponent<engine::Button>()->click(); }
   std::size_t tapSounds() { return engine.recorder().ofKind("oneshot").size(); }
 
-  _CardGameManager* manager = nullptr;
+  CardGameManager* manager = nullptr;
 };
 
 }  // namespace puzzle_testing

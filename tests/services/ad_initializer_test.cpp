@@ -3,6 +3,7 @@
 // and the exit and rate popups, settings and keys.
 #include <gtest/gtest.h>
 
+#include "engine/recorder.h"
 #include "services_fixture.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "common/engine_fixture.h"
 #include "common/temp_folder.h"
+#include "engine/content.h"
 #include "services/sdk/ServiceSettings.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/engine_fixture.h"
+#include "engine/recorder.h"
 #include "services/AdInitializer.h"
 #include "services/sdk/DesktopAdMediation.h"
 #include "services/sdk/DesktopAttribution.h"

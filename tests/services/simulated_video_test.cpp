@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/assets.h"
+#include "engine/content.h"
 #include "services/sdk/SimulatedVideo.h"
 #include "services_fixture.h"
 

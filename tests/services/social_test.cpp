@@ -3,6 +3,8 @@
 // answers, and the exact values of the scene-control operations.
 #include <gtest/gtest.h>
 
+#include "engine/recorder.h"
+#include "engine/reflect_table.h"
 #include "services_fixture.h"
 
 namespace {

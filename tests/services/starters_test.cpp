@@ -2,6 +2,7 @@
 // AttributionStarter, and the push start-up of PushStarter beside the bridge.
 #include <gtest/gtest.h>
 
+#include "engine/recorder.h"
 #include "services/AttributionStarter.h"
 #include "services/PushStarter.h"
 #include "services_fixture.h"

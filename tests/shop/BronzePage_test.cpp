@@ -6,6 +6,7 @@
 
 #include "common/engine_fixture.h"
 #include "engine/animator.h"
+#include "engine/recorder.h"
 #include "engine/ui.h"
 #include "motion/TweenScale.h"
 #include "shop/CheckClaimButton.h"

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "common/engine_fixture.h"
+#include "engine/recorder.h"
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "motion/TweenRotate.h"
@@ -53,9 +54,9 @@ TEST(ChestText, TimeLeftUsesUnsignedTickArithmetic) {
       {"a millisecond past", t + 14400ULL * kTicksPerSecond + 10000, t, -0.001f},
       {"never opened", t, 0, (14400000.f - static_cast<float>(t / 10000)) / 1000.f},
   };
-  for (const Case& c : cases) EXPECT_FLOAT_EQ(Chest::SecondsLeft(c.now, c.last, 14400000.f), c.want) << c.id;
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(Chest::secondsLeftAt(c.now, c.last, 14400000.f), c.want) << c.id;
   // A clock set back before the opening counts as no time passed: the whole wait is left.
-  EXPECT_FLOAT_EQ(Chest::SecondsLeft(t - kTicksPerSecond, t, 14400000.f), 14400.f);
+  EXPECT_FLOAT_EQ(Chest::secondsLeftAt(t - kTicksPerSecond, t, 14400000.f), 14400.f);
 }
 
 TEST(ChestText, OnlyPlainDecimalDigitsAreATime) {

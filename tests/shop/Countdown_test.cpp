@@ -1,12 +1,14 @@
 // The card puzzle's countdown: the 15-second bar, the time-up popup only
 // while cards remain, the skip, and the claim that pays 30 once and reloads
 // the menu 1.5 s later.
+#include "shop/Countdown.h"
+
 #include <gtest/gtest.h>
 
 #include "common/engine_fixture.h"
+#include "engine/recorder.h"
 #include "engine/ui.h"
-#include "puzzle/_CardGameManager.h"
-#include "shop/Countdown.h"
+#include "puzzle/CardGameManager.h"
 #include "state/GameManager.h"
 
 namespace {
@@ -35,7 +37,7 @@ class CountdownTest : public testing_support::EngineTest {
     step();
   }
   void openPanel(int cardsLeft) {
-    _CardGameManager::Instance->cardLeft = cardsLeft;
+    CardGameManager::Instance->cardLeft = cardsLeft;
     find("panel")->setActive(true);
     step();
     countdown = component<Countdown>("panel");

@@ -7,6 +7,7 @@
 
 #include "common/engine_fixture.h"
 #include "engine/animator.h"
+#include "engine/recorder.h"
 #include "engine/ui.h"
 #include "gameplay/GamePlayManager.h"
 #include "state/GameManager.h"

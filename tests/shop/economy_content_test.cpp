@@ -9,6 +9,8 @@
 #include <set>
 
 #include "common/engine_fixture.h"
+#include "engine/content.h"
+#include "engine/reflect_table.h"
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "flow/UIManager.h"
@@ -124,7 +126,7 @@ TEST_P(EconomyContentTest, MissionListsFitTheirTrackers) {
   checkList(*levels, levels->_missions_1, {Missiontype::Clevels});
   checkList(*pots, pots->_missions_1, {Missiontype::Cpot});
   checkList(*fruits, fruits->_missions_2, {Missiontype::Coins, Missiontype::Hpot, Missiontype::Cpot});
-  for (const AllMissions& m : fruits->_missions_2) EXPECT_EQ(m.type, fruits->TP) << m.MissionToShow;
+  for (const AllMissions& m : fruits->_missions_2) EXPECT_EQ(m.type, fruits->countedFruit) << m.MissionToShow;
   EXPECT_EQ(UIManager::Instance->PageMissions.get(), find("PageMissions"));
 }
 
@@ -170,9 +172,9 @@ TEST_P(EconomyContentTest, TheBronzePageIsModalWithPrizesBehindEveryCoin) {
     SCOPED_TRACE(f->object().name());
     EXPECT_TRUE(isUnder(&f->object(), &root));
     ++mystery;
-    ASSERT_FALSE(f->myfruits.empty());
-    for (const FreeRewards::Fruit& prize : f->myfruits) {
-      EXPECT_NE(prize.Myfruits, nullptr);
+    ASSERT_FALSE(f->prizes.empty());
+    for (const FreeRewards::Fruit& prize : f->prizes) {
+      EXPECT_NE(prize.picture, nullptr);
       EXPECT_GT(prize.Fruits, 0);
     }
     ASSERT_TRUE(f->Coin && f->fruit && f->CoinsText);
@@ -250,7 +252,7 @@ TEST_P(EconomyContentTest, TheChestIsWired) {
   ASSERT_NE(chest, nullptr);
   EXPECT_NE(chest->getComponent<engine::Button>(), nullptr);
   EXPECT_NE(chest->getComponent<engine::Image>(), nullptr);
-  EXPECT_TRUE(chest->chestTimer && chest->PS && chest->PS2 && chest->PS3);
+  EXPECT_TRUE(chest->chestTimer && chest->readySparkle && chest->openBurst && chest->openBurstSecond);
   EXPECT_TRUE(chest->Openchest && chest->Closechest && chest->ChestReady);
   EXPECT_FLOAT_EQ(chest->msToWait, 14400000.f);
   EXPECT_TRUE(isUnder(&chest->object(), UIManager::Instance->Menu.get()));

@@ -15,6 +15,7 @@
 #include "app/run_hooks.h"
 #include "app/runner.h"
 #include "engine/engine.h"
+#include "engine/recorder.h"
 #include "engine/ui.h"
 #include "platform/sdl/page_calls.h"
 #include "platform/sdl/sdl_backend.h"

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/json_reader.h"
+#include "engine/reflect_table.h"
 #include "services/sdk/ServiceSettings.h"
 
 namespace sdk {

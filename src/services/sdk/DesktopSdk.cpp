@@ -1,6 +1,7 @@
 #include "services/sdk/DesktopSdk.h"
 
 #include "engine/engine.h"
+#include "engine/recorder.h"
 
 namespace sdk {
 

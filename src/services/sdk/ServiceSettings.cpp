@@ -3,8 +3,9 @@
 #include <cctype>
 #include <memory>
 
+#include "engine/content.h"
 #include "engine/engine.h"
-#include "engine/reflect.h"
+#include "engine/reflect_table.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/reflect_table.h"
+
 void SimulatedVideo::describe(engine::TypeBuilder<SimulatedVideo>& t) {
   t.field("countdownLabel", &SimulatedVideo::countdownLabel)
       .field("progressFill", &SimulatedVideo::progressFill)

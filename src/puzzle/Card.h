@@ -6,12 +6,12 @@
 //
 // Rotation: face up stands at 180 degrees about y, back up at 0 (or 360).
 #include "engine/component.h"
-#include "engine/reflect.h"
 #include "engine/ref.h"
+#include "engine/reflect.h"
 #include "engine/ui.h"
 
-class _Card : public engine::Component {
-  SB_COMPONENT(_Card)
+class Card : public engine::Component {
+  SB_COMPONENT(Card)
  public:
   static constexpr float kQuarterTurnSeconds = 0.25f;
   static constexpr float kReportDelaySeconds = 0.5f;
@@ -23,11 +23,11 @@ class _Card : public engine::Component {
   bool turning = false;  // taps are ignored meanwhile
   engine::Ref<engine::Image> img;
 
-  int SpriteID() const { return spriteID; }
+  int getSpriteID() const { return spriteID; }
   // Stores the picture, marks the face up and redraws at once (-1 keeps the shown picture).
-  void SpriteID(int value);
-  int ID() const { return id; }
-  void ID(int value) { id = value; }
+  void setSpriteID(int value);
+  int getID() const { return id; }
+  void setID(int value) { id = value; }
 
   // A tap: always sounds; turns the card and reports it only when it is face
   // down, still and a game runs.
@@ -35,18 +35,11 @@ class _Card : public engine::Component {
   // Half a turn. Does not check for a turn already running: a second turn
   // runs alongside the first and either one's end clears `turning`.
   void Flip();
-  engine::Routine Flip90(engine::Transform& thisTransform, float time, bool changeSprite);
+  engine::Routine Flip90(engine::Transform& thisTransform, float time, bool swapPicture);
   void ChangeSprite();
   void Inactive();
   engine::Routine Fade();
   void Active();
   void ResetRotation();
   engine::Routine SelectionEvent();
-
- private:
-  // Reflection needs one name per accessor.
-  void setSpriteID(int value) { SpriteID(value); }
-  int getSpriteID() const { return spriteID; }
-  void setID(int value) { id = value; }
-  int getID() const { return id; }
 };

@@ -8,8 +8,8 @@
 #include "engine/routine.h"
 #include "engine/ui.h"
 
-class lOADING : public engine::Component {
-  SB_COMPONENT(lOADING)
+class LoadingScreen : public engine::Component {
+  SB_COMPONENT(LoadingScreen)
  public:
   engine::Ref<engine::Image> FillImage;
   engine::Ref<engine::Label> LoadingText;

@@ -1,7 +1,7 @@
-#include "engine/invoke.h"
+#include "engine/internal/invoke.h"
 
 #include "engine/log.h"
-#include "engine/reflect.h"
+#include "engine/reflect_table.h"
 
 namespace engine {
 namespace {

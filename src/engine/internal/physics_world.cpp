@@ -1,4 +1,4 @@
-#include "engine/physics_world.h"
+#include "engine/internal/physics_world.h"
 
 #include <box2d/box2d.h>
 
@@ -8,8 +8,8 @@
 #include <limits>
 
 #include "engine/engine.h"
+#include "engine/internal/physics_pose.h"
 #include "engine/physics.h"
-#include "engine/physics_pose.h"
 #include "engine/rigidbody.h"
 
 namespace engine {

@@ -1,11 +1,15 @@
-#include "gameplay/laserScript.h"
+#include "gameplay/LaserLine.h"
 
-void laserScript::describe(engine::TypeBuilder<laserScript>& t) {
-  t.field("startPoint", &laserScript::startPoint).field("endPoint", &laserScript::endPoint).field("laserLine", &laserScript::laserLine);
+#include "engine/reflect_table.h"
+
+void LaserLine::describe(engine::TypeBuilder<LaserLine>& t) {
+  t.field("startPoint", &LaserLine::startPoint)
+      .field("endPoint", &LaserLine::endPoint)
+      .field("laserLine", &LaserLine::laserLine);
 }
-SB_REGISTER_COMPONENT(laserScript)
+SB_REGISTER_COMPONENT_AS(LaserLine, "laserScript")
 
-void laserScript::started() {
+void LaserLine::started() {
   laserLine.reset(object().getComponentInChildren<engine::LineRenderer>());
   if (engine::LineRenderer* line = laserLine.get()) {
     line->startWidth = 0.2f;
@@ -13,7 +17,7 @@ void laserScript::started() {
   }
 }
 
-void laserScript::tick() {
+void LaserLine::tick() {
   engine::LineRenderer* line = laserLine.get();
   if (!line) return;
   if (engine::SceneObject* a = startPoint.get()) line->SetPosition(0, a->transform().position());

@@ -1,4 +1,4 @@
-#include "engine/routine_runner.h"
+#include "engine/internal/routine_runner.h"
 
 #include <algorithm>
 

@@ -18,14 +18,14 @@ class CardGameManagerTest : public PuzzleTest {
   // Ends the running game and starts the next at `size` (with the given draws scripted).
   void restart(int size, std::vector<int> draws = {}) {
     manager->GiveUp();
-    _CardGameManager::gameSize = size;
+    CardGameManager::gameSize = size;
     if (!draws.empty()) engine.random().scriptInts(std::move(draws));
     manager->StartCardGame();
     ASSERT_TRUE(manager->gameStart) << logText();
   }
   std::vector<int> pictures() const {
     std::vector<int> out;
-    for (_Card* c : cards()) out.push_back(c->spriteID);
+    for (Card* c : cards()) out.push_back(c->spriteID);
     return out;
   }
   // Taps two cards and lets both reports arrive and the turns settle.
@@ -57,7 +57,7 @@ TEST_F(CardGameManagerTest, GridPlacesEveryCardCentredOnTheCardList) {
     const int centre = (c.size / 2) * c.size + c.size / 2;
     std::set<std::pair<long, long>> occupied;
     for (int id = 0; id < static_cast<int>(c.cardCount); ++id) {
-      _Card* k = card(id);
+      Card* k = card(id);
       ASSERT_NE(k, nullptr) << c.id << " card " << id;
       EXPECT_EQ(k->id, id) << c.id;
       int column = id % c.size, row = id / c.size;
@@ -105,7 +105,7 @@ TEST_F(CardGameManagerTest, DealingWalksWithScriptedDraws) {
     manager->sprites.assign(all.begin(), all.begin() + c.pictureCount);
     restart(3, c.draws);
     EXPECT_EQ(pictures(), c.want) << c.id;
-    for (_Card* k : cards()) {
+    for (Card* k : cards()) {
       EXPECT_TRUE(k->flipped) << c.id;
       EXPECT_EQ(k->img->sprite, manager->sprites[static_cast<std::size_t>(k->spriteID)]) << c.id << ": face not shown";
       EXPECT_LT(engine::Quat::angle(k->transform().rotation(), engine::Quat::euler({0, 180, 0})), 0.1f) << c.id;
@@ -146,11 +146,11 @@ TEST_F(CardGameManagerTest, OpeningShowsTheFacesThenTurnsEveryCardDown) {
   load();
   runUntilDealt();
   stepSeconds(0.25f);
-  for (_Card* c : cards()) EXPECT_TRUE(c->flipped && !c->turning) << "card " << c->id << " before 0.3 s";
+  for (Card* c : cards()) EXPECT_TRUE(c->flipped && !c->turning) << "card " << c->id << " before 0.3 s";
   stepSeconds(0.1f);
-  for (_Card* c : cards()) EXPECT_TRUE(c->turning) << "card " << c->id << " after 0.3 s";
+  for (Card* c : cards()) EXPECT_TRUE(c->turning) << "card " << c->id << " after 0.3 s";
   stepSeconds(0.7f);
-  for (_Card* c : cards()) {
+  for (Card* c : cards()) {
     EXPECT_FALSE(c->flipped) << c->id;
     EXPECT_FALSE(c->turning) << c->id;
     EXPECT_EQ(c->img->sprite, manager->cardBack) << c->id;
@@ -200,7 +200,7 @@ TEST_F(CardGameManagerTest, ThreeQuickTapsPairTheFirstTwoAndKeepTheThirdWaiting)
 
   // The next card that reports is judged with the waiting one.
   int partner = -1;
-  for (_Card* k : cards())
+  for (Card* k : cards())
     if (k->id != c && k->spriteID == card(c)->spriteID) partner = k->id;
   ASSERT_GE(partner, 0);
   tap(partner);
@@ -212,9 +212,9 @@ TEST_F(CardGameManagerTest, ThreeQuickTapsPairTheFirstTwoAndKeepTheThirdWaiting)
 TEST_F(CardGameManagerTest, SolvingEveryPairShowsTheClaimAndStopsTheClock) {
   load();
   runUntilFacesDown();
-  ASSERT_EQ(manager->timeLabel->text, _CardGameManager::ClockText(manager->time));
+  ASSERT_EQ(manager->timeLabel->text, CardGameManager::ClockText(manager->time));
   std::map<int, std::vector<int>> byPicture;
-  for (_Card* k : cards()) byPicture[k->spriteID].push_back(k->id);
+  for (Card* k : cards()) byPicture[k->spriteID].push_back(k->id);
   int pairsLeft = 4;
   for (const auto& [picture, ids] : byPicture)
     for (std::size_t i = 0; i + 1 < ids.size(); i += 2) {
@@ -259,13 +259,13 @@ TEST_F(CardGameManagerTest, AStartDuringAGameChangesNothing) {
   tap(a);
   stepSeconds(0.6f);
   std::vector<std::uint64_t> objects;
-  for (_Card* k : cards()) objects.push_back(k->object().uid());
+  for (Card* k : cards()) objects.push_back(k->object().uid());
   const std::vector<int> dealt = pictures();
   const float clock = manager->time;
   manager->StartCardGame();
   step();
   std::vector<std::uint64_t> after;
-  for (_Card* k : cards()) after.push_back(k->object().uid());
+  for (Card* k : cards()) after.push_back(k->object().uid());
   EXPECT_EQ(after, objects);
   EXPECT_EQ(pictures(), dealt);
   EXPECT_EQ(manager->cardSelected, a);
@@ -279,7 +279,7 @@ TEST_F(CardGameManagerTest, SliderValueIsTruncatedAndAppliesAtTheNextStart) {
   load();
   runUntilDealt();
   manager->sizeSlider->setValue(5.7f);
-  EXPECT_EQ(_CardGameManager::gameSize, 5);
+  EXPECT_EQ(CardGameManager::gameSize, 5);
   EXPECT_EQ(manager->sizeLabel->text, "5 X 5");
   EXPECT_EQ(manager->cards.size(), 8u) << "the running game keeps its size";
   manager->GiveUp();
@@ -299,7 +299,7 @@ TEST_F(CardGameManagerTest, ClockShowsTheElapsedGameTime) {
   EXPECT_FLOAT_EQ(manager->time, 1.f / 60.f);
   EXPECT_EQ(manager->timeLabel->text, "Time: 0.01666667s");
   stepSeconds(2.f);
-  EXPECT_EQ(manager->timeLabel->text, _CardGameManager::ClockText(manager->time));
+  EXPECT_EQ(manager->timeLabel->text, CardGameManager::ClockText(manager->time));
 }
 
 TEST(CardGameClockText, GeneralFormWithAtMostSevenSignificantDigits) {
@@ -319,23 +319,23 @@ TEST(CardGameClockText, GeneralFormWithAtMostSevenSignificantDigits) {
       {"tiny goes exponential", 0.00001f, "Time: 1E-05s"},
       {"small stays fixed", 0.0001f, "Time: 0.0001s"},
   };
-  for (const Case& c : cases) EXPECT_EQ(_CardGameManager::ClockText(c.seconds), c.want) << c.id;
+  for (const Case& c : cases) EXPECT_EQ(CardGameManager::ClockText(c.seconds), c.want) << c.id;
 }
 
 TEST_F(CardGameManagerTest, BrokenWiringRefusesTheStartWithOneMessage) {
   struct Case {
     const char* id;
-    std::function<void(_CardGameManager&)> breakIt;
+    std::function<void(CardGameManager&)> breakIt;
     const char* message;
   };
   const Case cases[] = {
-      {"no pictures", [](_CardGameManager& m) { m.sprites.clear(); }, "sprites is empty"},
-      {"no template", [](_CardGameManager& m) { m.cardTemplate.reset(); }, "cardTemplate is not set"},
-      {"template without a card", [](_CardGameManager& m) { m.cardTemplate = m.timer; }, "carries no _Card"},
-      {"no card list", [](_CardGameManager& m) { m.cardList.reset(); }, "cardList is not set"},
-      {"panel without a rectangle", [](_CardGameManager& m) { m.panel = m.timer; }, "has no RectTransform"},
-      {"side of one", [](_CardGameManager&) { _CardGameManager::gameSize = 1; }, "gameSize is 1"},
-      {"absurd side", [](_CardGameManager&) { _CardGameManager::gameSize = 50000; }, "gameSize is 50000"},
+      {"no pictures", [](CardGameManager& m) { m.sprites.clear(); }, "sprites is empty"},
+      {"no template", [](CardGameManager& m) { m.cardTemplate.reset(); }, "cardTemplate is not set"},
+      {"template without a card", [](CardGameManager& m) { m.cardTemplate = m.timer; }, "carries no _Card"},
+      {"no card list", [](CardGameManager& m) { m.cardList.reset(); }, "cardList is not set"},
+      {"panel without a rectangle", [](CardGameManager& m) { m.panel = m.timer; }, "has no RectTransform"},
+      {"side of one", [](CardGameManager&) { CardGameManager::gameSize = 1; }, "gameSize is 1"},
+      {"absurd side", [](CardGameManager&) { CardGameManager::gameSize = 50000; }, "gameSize is 50000"},
   };
   load();
   runUntilDealt();
@@ -356,7 +356,7 @@ TEST_F(CardGameManagerTest, BrokenWiringRefusesTheStartWithOneMessage) {
     manager->cardTemplate = tmpl;
     manager->cardList = list;
     manager->panel = panel;
-    _CardGameManager::gameSize = 3;
+    CardGameManager::gameSize = 3;
   }
   manager->StartCardGame();
   EXPECT_TRUE(manager->gameStart) << "a mended wiring starts again";

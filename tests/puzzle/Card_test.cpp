@@ -2,6 +2,8 @@
 // overlap, the delayed report, the fade and the reset helpers.
 #include <gtest/gtest.h>
 
+#include "engine/internal/routine_runner.h"
+#include "engine/recorder.h"
 #include "puzzle/puzzle_fixture.h"
 
 namespace {
@@ -11,11 +13,11 @@ using puzzle_testing::PuzzleTest;
 class CardTest : public PuzzleTest {
  protected:
   // Degrees the card stands about its vertical axis, measured from face down.
-  float angleFromBack(const _Card& c) const {
+  float angleFromBack(const Card& c) const {
     return engine::Quat::angle(c.transform().rotation(), engine::Quat::euler({0, 0, 0}));
   }
   int firstOther(std::initializer_list<int> not_) const {
-    for (_Card* k : cards()) {
+    for (Card* k : cards()) {
       bool taken = false;
       for (int n : not_) taken = taken || k->id == n;
       if (!taken) return k->id;
@@ -34,7 +36,7 @@ TEST_F(CardTest, TapsOnFaceUpTurningOrFadedCardsOrWithoutAGameOnlySound) {
   };
   // Each state is reached in turn in one game; each tap must sound and do nothing else.
   auto tapOnlySounds = [&](const Expect& e) {
-    _Card* c = card(e.cardId);
+    Card* c = card(e.cardId);
     const std::size_t sounds = tapSounds();
     const bool flipped = c->flipped, turning = c->turning;
     const std::size_t routines = engine.routines().liveCount();
@@ -75,7 +77,7 @@ TEST_F(CardTest, TapsOnFaceUpTurningOrFadedCardsOrWithoutAGameOnlySound) {
 TEST_F(CardTest, AFullTurnIsTwoQuartersWithThePictureSwappedEdgeOn) {
   load();
   runUntilFacesDown();
-  _Card* c = card(0);
+  Card* c = card(0);
   ASSERT_LT(angleFromBack(*c), 0.1f);
   c->Flip();
   EXPECT_TRUE(c->turning);
@@ -110,7 +112,7 @@ TEST_F(CardTest, AFullTurnIsTwoQuartersWithThePictureSwappedEdgeOn) {
 TEST_F(CardTest, AFlipDuringATurnRunsAlongsideAndEitherEndClearsTurning) {
   load();
   runUntilFacesDown();
-  _Card* c = card(1);
+  Card* c = card(1);
   c->Flip();
   step(10);
   const float midTurn = angleFromBack(*c);
@@ -137,7 +139,7 @@ TEST_F(CardTest, AFlipDuringATurnRunsAlongsideAndEitherEndClearsTurning) {
 TEST_F(CardTest, ReportArrivesHalfASecondAfterTheTapWithTheValuesThen) {
   load();
   runUntilFacesDown();
-  _Card* c = card(3);
+  Card* c = card(3);
   ASSERT_TRUE(tap(3));
   stepSeconds(0.45f);
   EXPECT_EQ(manager->cardSelected, -1) << "reported early";
@@ -150,7 +152,7 @@ TEST_F(CardTest, ReportArrivesHalfASecondAfterTheTapWithTheValuesThen) {
 TEST_F(CardTest, FadeStartsFromTheCurrentColourAndEndsTransparent) {
   load();
   runUntilFacesDown();
-  _Card* c = card(2);
+  Card* c = card(2);
   c->Inactive();
   stepSeconds(1.25f);  // halfway in t
   EXPECT_LT(c->img->color.a, 0.01f) << "each step starts from the colour reached, so it runs ahead of linear";
@@ -162,7 +164,7 @@ TEST_F(CardTest, FadeStartsFromTheCurrentColourAndEndsTransparent) {
 TEST_F(CardTest, FadeOnATransparentCardStaysTransparentAndEndsAfterTwoAndAHalfSeconds) {
   load();
   runUntilFacesDown();
-  _Card* c = card(4);
+  Card* c = card(4);
   c->img->color = {0, 0, 0, 0};
   const std::size_t before = engine.routines().liveCount();
   c->Inactive();
@@ -180,7 +182,7 @@ TEST_F(CardTest, FadeOnATransparentCardStaysTransparentAndEndsAfterTwoAndAHalfSe
 TEST_F(CardTest, ActiveAfterAFadeMakesTheCardOpaqueWhite) {
   load();
   runUntilFacesDown();
-  _Card* c = card(5);
+  Card* c = card(5);
   c->Inactive();
   stepSeconds(3.f);
   ASSERT_EQ(c->img->color.a, 0.f);
@@ -191,13 +193,13 @@ TEST_F(CardTest, ActiveAfterAFadeMakesTheCardOpaqueWhite) {
 TEST_F(CardTest, SettingNoPictureKeepsTheShownOneAndMarksTheFaceUp) {
   load();
   runUntilFacesDown();
-  _Card* c = card(6);
+  Card* c = card(6);
   const engine::Sprite* shown = c->img->sprite;
   ASSERT_EQ(shown, manager->cardBack);
-  c->SpriteID(-1);
+  c->setSpriteID(-1);
   EXPECT_TRUE(c->flipped);
   EXPECT_EQ(c->img->sprite, shown);
-  c->SpriteID(2);
+  c->setSpriteID(2);
   EXPECT_EQ(c->img->sprite, manager->GetSprite(2));
   c->ResetRotation();
   EXPECT_LT(engine::Quat::angle(c->transform().rotation(), engine::Quat::euler({0, 180, 0})), 0.1f);
@@ -206,7 +208,7 @@ TEST_F(CardTest, SettingNoPictureKeepsTheShownOneAndMarksTheFaceUp) {
 TEST_F(CardTest, ACardWithoutAnImageTurnsWithoutDrawing) {
   load();
   runUntilFacesDown();
-  _Card* c = card(7);
+  Card* c = card(7);
   c->img.reset();
   c->Flip();
   c->Inactive();
@@ -214,7 +216,7 @@ TEST_F(CardTest, ACardWithoutAnImageTurnsWithoutDrawing) {
   EXPECT_TRUE(c->flipped);
   EXPECT_FALSE(c->turning);
   c->Active();
-  c->SpriteID(1);
+  c->setSpriteID(1);
   EXPECT_EQ(logText().find("error"), std::string::npos);
 }
 

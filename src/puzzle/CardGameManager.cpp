@@ -1,78 +1,82 @@
-#include "puzzle/_CardGameManager.h"
+#include "puzzle/CardGameManager.h"
 
 #include <cstdio>
 
 #include "engine/engine.h"
+#include "engine/reflect_table.h"
 
-engine::Ref<_CardGameManager> _CardGameManager::Instance;
-int _CardGameManager::gameSize = 3;
+engine::Ref<CardGameManager> CardGameManager::Instance;
+int CardGameManager::gameSize = 3;
 
-void _CardGameManager::describe(engine::TypeBuilder<_CardGameManager>& t) {
-  t.field("cardTemplate", &_CardGameManager::cardTemplate)
-      .field("cardList", &_CardGameManager::cardList)
-      .field("cardBack", &_CardGameManager::cardBack)
-      .field("sprites", &_CardGameManager::sprites)
-      .field("cards", &_CardGameManager::cards)
-      .field("panel", &_CardGameManager::panel)
-      .field("info", &_CardGameManager::info)
-      .field("sizeLabel", &_CardGameManager::sizeLabel)
-      .field("sizeSlider", &_CardGameManager::sizeSlider)
-      .field("timeLabel", &_CardGameManager::timeLabel)
-      .field("time", &_CardGameManager::time)
-      .field("spriteSelected", &_CardGameManager::spriteSelected)
-      .field("cardSelected", &_CardGameManager::cardSelected)
-      .field("cardLeft", &_CardGameManager::cardLeft)
-      .field("gameStart", &_CardGameManager::gameStart)
-      .field("ClaimButton", &_CardGameManager::ClaimButton)
-      .field("timer", &_CardGameManager::timer)
-      .method("StartCardGame", &_CardGameManager::StartCardGame)
-      .method("SetGameSize", &_CardGameManager::SetGameSize)
-      .method("canClick", &_CardGameManager::canClick)
-      .method("cardClicked", &_CardGameManager::cardClicked)
-      .method("GiveUp", &_CardGameManager::GiveUp)
-      .method("DisplayInfo", &_CardGameManager::DisplayInfo)
-      .method("InvokeStart", &_CardGameManager::InvokeStart)
-      .method("CheckGameWin", &_CardGameManager::CheckGameWin)
-      .method("EndGame", &_CardGameManager::EndGame)
-      .staticField("gameSize", &_CardGameManager::gameSize)
-      .staticField("Instance", &_CardGameManager::Instance);
+void CardGameManager::describe(engine::TypeBuilder<CardGameManager>& t) {
+  t.field("cardTemplate", &CardGameManager::cardTemplate)
+      .field("cardList", &CardGameManager::cardList)
+      .field("cardBack", &CardGameManager::cardBack)
+      .field("sprites", &CardGameManager::sprites)
+      .field("cards", &CardGameManager::cards)
+      .field("panel", &CardGameManager::panel)
+      .field("info", &CardGameManager::info)
+      .field("sizeLabel", &CardGameManager::sizeLabel)
+      .field("sizeSlider", &CardGameManager::sizeSlider)
+      .field("timeLabel", &CardGameManager::timeLabel)
+      .field("time", &CardGameManager::time)
+      .field("spriteSelected", &CardGameManager::spriteSelected)
+      .field("cardSelected", &CardGameManager::cardSelected)
+      .field("cardLeft", &CardGameManager::cardLeft)
+      .field("gameStart", &CardGameManager::gameStart)
+      .field("ClaimButton", &CardGameManager::ClaimButton)
+      .field("timer", &CardGameManager::timer)
+      .method("StartCardGame", &CardGameManager::StartCardGame)
+      .method("SetGameSize", &CardGameManager::SetGameSize)
+      .method("canClick", &CardGameManager::canClick)
+      .method("cardClicked", &CardGameManager::cardClicked)
+      .method("GiveUp", &CardGameManager::GiveUp)
+      .method("DisplayInfo", &CardGameManager::DisplayInfo)
+      .method("InvokeStart", &CardGameManager::InvokeStart)
+      .method("CheckGameWin", &CardGameManager::CheckGameWin)
+      .method("EndGame", &CardGameManager::EndGame)
+      .staticField("gameSize", &CardGameManager::gameSize)
+      .staticField("Instance", &CardGameManager::Instance);
 }
-SB_REGISTER_COMPONENT(_CardGameManager)
+SB_REGISTER_COMPONENT_AS(CardGameManager, "_CardGameManager")
 
-void _CardGameManager::created() { Instance.reset(this); }
+void CardGameManager::created() { Instance.reset(this); }
+
+CardTable* CardTable::active() { return CardGameManager::Instance.get(); }
 
 // The panel opens with its scene object, so the first game starts half a
 // second after the panel first shows; showing it again starts nothing.
-void _CardGameManager::started() { callLater("InvokeStart", kStartDelaySeconds); }
+void CardGameManager::started() { callLater("InvokeStart", kStartDelaySeconds); }
 
-void _CardGameManager::tick() {
+void CardGameManager::tick() {
   if (!gameStart) return;
   time += engine().time().deltaTime;
   if (engine::Label* label = timeLabel.get()) label->text = ClockText(time);
 }
 
-std::string _CardGameManager::ClockText(float seconds) {
+std::string CardGameManager::ClockText(float seconds) {
   // Upper-case exponent and two exponent digits, as the platform's default float text writes them.
   char digits[32];
   std::snprintf(digits, sizeof digits, "%.7G", static_cast<double>(seconds));
   return std::string("Time: ") + digits + "s";
 }
 
-std::string _CardGameManager::missingWiring() const {
+std::string CardGameManager::missingWiring() const {
   const engine::SceneObject* tmpl = cardTemplate.get();
   if (!tmpl) return "cardTemplate is not set";
-  if (!tmpl->getComponent<_Card>()) return "cardTemplate \"" + tmpl->name() + "\" carries no _Card";
+  if (!tmpl->getComponent<Card>()) return "cardTemplate \"" + tmpl->name() + "\" carries no _Card";
   if (!cardList) return "cardList is not set";
   if (!panel) return "panel is not set";
   if (!panel->getComponent<engine::RectTransform>()) return "panel \"" + panel->name() + "\" has no RectTransform";
   if (sprites.empty()) return "sprites is empty (a game needs at least one face picture)";
   if (gameSize < 2) return "gameSize is " + std::to_string(gameSize) + " (a grid needs a side of 2 or more)";
   if (gameSize > kLargestSide)
-    return "gameSize is " + std::to_string(gameSize) + " (sides above " + std::to_string(kLargestSide) + " are refused)";
+    return "gameSize is " + std::to_string(gameSize) + " (sides above " + std::to_string(kLargestSide) +
+           " are refused)";
   return {};
 }
 
-void _CardGameManager::StartCardGame() {
+void CardGameManager::StartCardGame() {
   if (gameStart) return;
   if (const std::string missing = missingWiring(); !missing.empty()) {
     engine().log().write("_CardGameManager on \"" + object().name() + "\": no game started: " + missing);
@@ -90,7 +94,7 @@ void _CardGameManager::StartCardGame() {
   time = 0;
 }
 
-void _CardGameManager::SetGamePanel() {
+void CardGameManager::SetGamePanel() {
   if (!missingWiring().empty()) return;  // StartCardGame has reported it
   const int n = gameSize;
   const int odd = n % 2;
@@ -124,7 +128,7 @@ void _CardGameManager::SetGamePanel() {
       // Dealt cards share the template's name; the driver tells them apart by sibling index.
       copy.setName(cardTemplate->name());
       const int index = j + i * n;
-      _Card* card = copy.getComponent<_Card>();
+      Card* card = copy.getComponent<Card>();
       cards[static_cast<std::size_t>(index)] = card;
       card->id = index;
       copy.transform().setLocalScale({scale, scale, 0});
@@ -133,12 +137,12 @@ void _CardGameManager::SetGamePanel() {
   }
 }
 
-void _CardGameManager::SpriteCardAllocation() {
+void CardGameManager::SpriteCardAllocation() {
   engine::Random& random = engine().random();
   const int cardCount = static_cast<int>(cards.size());
   const int pairCount = cardCount / 2;
   const int pictureCount = static_cast<int>(sprites.size());
-  for (const engine::Ref<_Card>& ref : cards)
+  for (const engine::Ref<Card>& ref : cards)
     if (!ref) return;  // no grid was built
   if (pictureCount == 0) return;
 
@@ -152,10 +156,10 @@ void _CardGameManager::SpriteCardAllocation() {
     pictures[static_cast<std::size_t>(k)] = v;
   }
 
-  for (const engine::Ref<_Card>& ref : cards) {
-    _Card& card = *ref;
+  for (const engine::Ref<Card>& ref : cards) {
+    Card& card = *ref;
     card.Active();
-    card.SpriteID(-1);
+    card.setSpriteID(-1);
     card.ResetRotation();
   }
 
@@ -163,18 +167,18 @@ void _CardGameManager::SpriteCardAllocation() {
     for (int twice = 0; twice < 2; ++twice) {
       int c = random.range(0, cardCount - 1);
       while (cards[static_cast<std::size_t>(c)]->spriteID != -1) c = (c + 1) % cardCount;
-      cards[static_cast<std::size_t>(c)]->SpriteID(pictures[static_cast<std::size_t>(k)]);
+      cards[static_cast<std::size_t>(c)]->setSpriteID(pictures[static_cast<std::size_t>(k)]);
     }
 }
 
-engine::Routine _CardGameManager::HideFace() {
+engine::Routine CardGameManager::HideFace() {
   co_await engine::seconds(kFaceShowSeconds);
-  for (const engine::Ref<_Card>& ref : std::vector<engine::Ref<_Card>>(cards))
-    if (_Card* card = ref.get()) card->Flip();
+  for (const engine::Ref<Card>& ref : std::vector<engine::Ref<Card>>(cards))
+    if (Card* card = ref.get()) card->Flip();
   co_await engine::seconds(kAfterHideSeconds);
 }
 
-const engine::Sprite* _CardGameManager::GetSprite(int spriteId) const {
+const engine::Sprite* CardGameManager::GetSprite(int spriteId) const {
   if (spriteId < 0 || spriteId >= static_cast<int>(sprites.size())) {
     engine().log().write("_CardGameManager.GetSprite: no picture " + std::to_string(spriteId) + " (there are " +
                          std::to_string(sprites.size()) + ")");
@@ -183,7 +187,7 @@ const engine::Sprite* _CardGameManager::GetSprite(int spriteId) const {
   return sprites[static_cast<std::size_t>(spriteId)];
 }
 
-void _CardGameManager::cardClicked(int spriteId, int cardId) {
+void CardGameManager::cardClicked(int spriteId, int cardId) {
   if (spriteSelected == -1) {
     spriteSelected = spriteId;
     cardSelected = cardId;
@@ -195,12 +199,12 @@ void _CardGameManager::cardClicked(int spriteId, int cardId) {
     engine().log().write("_CardGameManager.cardClicked: card " + std::to_string(cardId) + " is already waiting");
     return;
   }
-  auto cardAt = [this](int index) -> _Card* {
+  auto cardAt = [this](int index) -> Card* {
     if (index < 0 || index >= static_cast<int>(cards.size())) return nullptr;
     return cards[static_cast<std::size_t>(index)].get();
   };
-  _Card* first = cardAt(cardSelected);
-  _Card* second = cardAt(cardId);
+  Card* first = cardAt(cardSelected);
+  Card* second = cardAt(cardId);
   if (!first || !second) {
     engine().log().write("_CardGameManager.cardClicked: no card " + std::to_string(first ? cardId : cardSelected) +
                          " in this game");
@@ -217,19 +221,19 @@ void _CardGameManager::cardClicked(int spriteId, int cardId) {
   cardSelected = -1;
 }
 
-void _CardGameManager::CheckGameWin() {
+void CardGameManager::CheckGameWin() {
   if (cardLeft != 0) return;
   if (engine::SceneObject* t = timer.get()) t->setActive(false);
   if (engine::SceneObject* claim = ClaimButton.get()) claim->setActive(true);
   EndGame();
 }
 
-void _CardGameManager::EndGame() {
+void CardGameManager::EndGame() {
   gameStart = false;
   if (engine::SceneObject* p = panel.get()) p->setActive(false);
 }
 
-void _CardGameManager::SetGameSize() {
+void CardGameManager::SetGameSize() {
   engine::Slider* slider = sizeSlider.get();
   if (!slider) {
     engine().log().write("_CardGameManager.SetGameSize: sizeSlider is not set");
@@ -237,10 +241,9 @@ void _CardGameManager::SetGameSize() {
   }
   // The conversion truncates toward zero, as the size rule asks.
   gameSize = static_cast<int>(slider->value());
-  if (engine::Label* label = sizeLabel.get())
-    label->text = std::to_string(gameSize) + " X " + std::to_string(gameSize);
+  if (engine::Label* label = sizeLabel.get()) label->text = std::to_string(gameSize) + " X " + std::to_string(gameSize);
 }
 
-void _CardGameManager::DisplayInfo(bool i) {
+void CardGameManager::DisplayInfo(bool i) {
   if (engine::SceneObject* instructions = info.get()) instructions->setActive(i);
 }

@@ -11,20 +11,21 @@
 
 #include "engine/assets.h"
 #include "engine/component.h"
-#include "engine/reflect.h"
 #include "engine/ref.h"
+#include "engine/reflect.h"
 #include "engine/ui.h"
-#include "puzzle/_Card.h"
+#include "puzzle/Card.h"
+#include "puzzle/CardTable.h"
 
-class _CardGameManager : public engine::Component {
-  SB_COMPONENT(_CardGameManager)
+class CardGameManager : public engine::Component, public CardTable {
+  SB_COMPONENT(CardGameManager)
  public:
   static constexpr float kStartDelaySeconds = 0.5f;
   static constexpr float kFaceShowSeconds = 0.3f;
   static constexpr float kAfterHideSeconds = 0.5f;
   static constexpr int kLargestSide = 100;  // a larger side is refused, not built
 
-  static engine::Ref<_CardGameManager> Instance;
+  static engine::Ref<CardGameManager> Instance;
   // Side of the grid; lives for the whole run, so a chosen size survives scene loads.
   static int gameSize;
 
@@ -32,17 +33,17 @@ class _CardGameManager : public engine::Component {
   engine::Ref<engine::SceneObject> cardList;      // parent of the dealt cards, at the grid's centre
   const engine::Sprite* cardBack = nullptr;
   std::vector<const engine::Sprite*> sprites;  // face pictures; a picture id indexes this
-  std::vector<engine::Ref<_Card>> cards;       // indexed by card id
+  std::vector<engine::Ref<Card>> cards;        // indexed by card id
   engine::Ref<engine::SceneObject> panel;      // its rectangle sets the cell size
   engine::Ref<engine::SceneObject> info;
   engine::Ref<engine::Label> sizeLabel;
   engine::Ref<engine::Slider> sizeSlider;
   engine::Ref<engine::Label> timeLabel;
-  float time = 0;           // seconds since the current game started
-  int spriteSelected = 0;   // picture of the card waiting for its partner; -1: none waits
-  int cardSelected = 0;     // that card's id; -1: none waits
-  int cardLeft = 0;         // cards not yet matched
-  bool gameStart = false;   // cards accept turns only while true
+  float time = 0;          // seconds since the current game started
+  int spriteSelected = 0;  // picture of the card waiting for its partner; -1: none waits
+  int cardSelected = 0;    // that card's id; -1: none waits
+  int cardLeft = 0;        // cards not yet matched
+  bool gameStart = false;  // cards accept turns only while true
   engine::Ref<engine::SceneObject> ClaimButton;
   engine::Ref<engine::SceneObject> timer;  // the countdown display
 
@@ -50,11 +51,11 @@ class _CardGameManager : public engine::Component {
   void StartCardGame();
   // Takes the slider's value truncated toward zero; applies at the next start.
   void SetGameSize();
-  const engine::Sprite* GetSprite(int spriteId) const;
-  const engine::Sprite* CardBack() const { return cardBack; }
-  bool canClick() const { return gameStart; }
+  const engine::Sprite* GetSprite(int spriteId) const override;
+  const engine::Sprite* backSprite() const override { return cardBack; }
+  bool canClick() const override { return gameStart; }
   // A card's report; every two reports form a pair, in report order.
-  void cardClicked(int spriteId, int cardId);
+  void cardClicked(int spriteId, int cardId) override;
   void GiveUp() { EndGame(); }
   void DisplayInfo(bool i);
 

@@ -1,12 +1,12 @@
 #pragma once
 // Keeps a line drawn between two markers, 0.2 units wide.
 #include "engine/component.h"
-#include "engine/reflect.h"
 #include "engine/ref.h"
+#include "engine/reflect.h"
 #include "engine/render.h"
 
-class laserScript : public engine::Component {
-  SB_COMPONENT(laserScript)
+class LaserLine : public engine::Component {
+  SB_COMPONENT(LaserLine)
  public:
   engine::Ref<engine::SceneObject> startPoint;
   engine::Ref<engine::SceneObject> endPoint;
