@@ -73,3 +73,46 @@ echo "make_screens: menu.png play.png play_smash.png" >&2
   echo '{"op":"quit"}'
 } | xvfb-run -a "$BIN" --driver --window --prefs "$TMP/stack2.db" 2>/dev/null | grep -v '"ok":true' >&2 || true
 echo "make_screens: flow_missions_over_shop.png flow_bronze_first.png flow_puzzle_after_bronze.png" >&2
+
+# Pages whose pictures are drawn by content: the themes page's previews, the
+# shop's showroom, the failure page, the unlock popup and the new-friends popup.
+{
+  echo '{"op":"setpref","key":"Terms","int":1}'
+  echo '{"op":"setpref","key":"Coins","int":250}'
+  echo '{"op":"step","seconds":7}'
+  echo '{"op":"click","name":"Themes"}'
+  echo '{"op":"step","seconds":1}'
+  echo "{\"op\":\"screenshot\",\"file\":\"$OUT/flow_themes.png\"}"
+  echo '{"op":"click","name":"ThemeBack"}'
+  echo '{"op":"call","name":"Shop","component":"Shop","method":"ShowShop"}'
+  echo '{"op":"step","seconds":2}'
+  echo '{"op":"call","name":"Shop","component":"Shop","method":"NextButton"}'
+  echo '{"op":"step","seconds":1}'
+  echo "{\"op\":\"screenshot\",\"file\":\"$OUT/economy_shop_locked.png\"}"
+  echo '{"op":"quit"}'
+} | xvfb-run -a "$BIN" --driver --window --prefs "$TMP/pages1.db" 2>/dev/null | grep -v '"ok":true' >&2 || true
+{
+  echo '{"op":"setpref","key":"Terms","int":1}'
+  echo '{"op":"setpref","key":"CurrentLevel","int":13}'
+  echo '{"op":"step","seconds":7}'
+  echo '{"op":"call","component":"UIManager","method":"StartGame"}'
+  echo '{"op":"step","seconds":1}'
+  echo '{"op":"call","component":"UIManager","method":"CheckUnlock"}'
+  echo '{"op":"step","seconds":1}'
+  echo "{\"op\":\"screenshot\",\"file\":\"$OUT/flow_unlock.png\"}"
+  echo '{"op":"quit"}'
+} | xvfb-run -a "$BIN" --driver --window --prefs "$TMP/pages2.db" 2>/dev/null | grep -v '"ok":true' >&2 || true
+{
+  echo '{"op":"setpref","key":"Terms","int":1}'
+  echo '{"op":"step","seconds":7}'
+  echo '{"op":"call","component":"UIManager","method":"StartGame"}'
+  echo '{"op":"step","seconds":1}'
+  echo '{"op":"call","component":"UIManager","method":"showGameOverPopup"}'
+  echo '{"op":"step","seconds":1}'
+  echo "{\"op\":\"screenshot\",\"file\":\"$OUT/flow_gameover.png\"}"
+  echo '{"op":"activate","name":"CharacterPopup","active":true}'
+  echo '{"op":"step","seconds":1}'
+  echo "{\"op\":\"screenshot\",\"file\":\"$OUT/flow_character.png\"}"
+  echo '{"op":"quit"}'
+} | xvfb-run -a "$BIN" --driver --window --prefs "$TMP/pages3.db" 2>/dev/null | grep -v '"ok":true' >&2 || true
+echo "make_screens: flow_themes.png economy_shop_locked.png flow_unlock.png flow_gameover.png flow_character.png" >&2
