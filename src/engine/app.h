@@ -3,6 +3,7 @@
 // vibration and the local wall clock. Every call is recorded, but for the
 // impacts, which only change what the window shows.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -16,6 +17,10 @@ class App {
   // Opens an address in the browser or store; recorded as "open_url". The
   // desktop hands it to the system opener as one argument, never via a shell.
   void openURL(const std::string& url);
+  // The platform could not open an address it was given (no browser or
+  // store, or the address was refused); the pages show a short notice.
+  void linkFailed() { ++linkFailures_; }
+  std::uint64_t linkFailures() const { return linkFailures_; }
   void quit();
   bool quitRequested() const { return quit_; }
   const std::string& productName() const { return productName_; }
@@ -51,6 +56,7 @@ class App {
  private:
   Engine& engine_;
   bool quit_ = false;
+  std::uint64_t linkFailures_ = 0;
   bool vibrationEnabled_ = true;
   std::string productName_ = "smashbelt";
   std::int64_t clockOffsetTicks_ = 0;
@@ -59,7 +65,10 @@ class App {
   std::int64_t baseTicks() const;
 };
 
-// Starts a program with arguments, detached, without a shell. False when it could not start.
-bool spawnDetached(const std::string& program, const std::string& argument);
+// Starts a program with arguments, detached, without a shell. False when it
+// could not start. `onExit`, when given, hears its exit status (on a thread
+// of its own; 0 for success).
+bool spawnDetached(const std::string& program, const std::string& argument,
+                   std::function<void(int exitStatus)> onExit = {});
 
 }  // namespace engine

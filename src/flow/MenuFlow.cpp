@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/app.h"
 #include "flow/UIManager.h"
 #include "flow/UIManagerHelpers.h"
 #include "gameplay/BeltAnim.h"
@@ -72,4 +73,13 @@ void MenuFlow::drawCoins() {
 // label follows the wallet instead of each of them redrawing it.
 void MenuFlow::followCoins() {
   if (GameManager::TotalCoins() != drawnCoins_) drawCoins();
+}
+
+void MenuFlow::followLinks() {
+  const std::uint64_t failures = ui_.engine().app().linkFailures();
+  if (failures == noticedLinkFailures_) return;
+  noticedLinkFailures_ = failures;
+  // Shown afresh, so its fade starts over for each failed link.
+  show(ui_.LinkNotice, false);
+  show(ui_.LinkNotice, true);
 }

@@ -76,6 +76,7 @@ void UIManager::describe(engine::TypeBuilder<UIManager>& t) {
       .field("ThemePrices", &UIManager::ThemePrices)
       .field("ThemePopup", &UIManager::ThemePopup)
       .field("ShortOfCoinsNotice", &UIManager::ShortOfCoinsNotice)
+      .field("LinkNotice", &UIManager::LinkNotice)
       .field("ThemeBuy", &UIManager::ThemeBuy)
       .field("ThemeBuyButton", &UIManager::ThemeBuyButton)
       .field("Selected", &UIManager::Selected)
@@ -189,6 +190,7 @@ void UIManager::tick() {
   CalculateScore();
   levelEnd_.openWaitingPage();
   menu_.followCoins();
+  menu_.followLinks();
 }
 
 // ---------------------------------------------------------------- as the belt items and pages see it

@@ -2,6 +2,7 @@
 // says why and then gets out of the way.
 #include <gtest/gtest.h>
 
+#include "engine/app.h"
 #include "engine/recorder.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -40,6 +41,22 @@ TEST(FeedbackTest, ARefusedThemePurchaseShowsANoticeThatFadesAway) {
   EXPECT_EQ(GameManager::TotalCoins(), 10);
   game.step(150);
   EXPECT_FALSE(notice->activeInHierarchy()) << "the notice hides itself once faded";
+}
+
+TEST(FeedbackTest, ALinkThatCannotOpenShowsANoticeEachTime) {
+  testing_support::FullGame game;
+  ASSERT_TRUE(game.loadPlayScene()) << game.error;
+  game.step(2);
+  engine::SceneObject* notice = named(game.engine, "LinkNotice");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FALSE(notice->activeInHierarchy()) << "nothing failed yet";
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    game.engine.app().linkFailed();  // what the window does when no browser takes the address
+    game.step(1);
+    EXPECT_TRUE(notice->activeInHierarchy()) << "attempt " << attempt;
+    game.step(200);
+    EXPECT_FALSE(notice->activeInHierarchy()) << "attempt " << attempt << ": the notice fades and hides itself";
+  }
 }
 
 TEST(FeedbackTest, DialogsPopInToFullSize) {

@@ -267,8 +267,8 @@ void WindowBackend::drawWorld(engine::Engine& engine, const Viewport& vp) {
     if (const engine::Camera* cam = WorldView::windowCamera(engine.world()); cam && impact_.kickDrop() > 0)
       eye = eye - cam->object().transform().rotation().rotate({0, impact_.kickDrop(), 0});
     worldView_.build(
-        engine.world(), particles_, vp, eye,
-        [this](const engine::Texture& t) { return textures_->textureRepeat(t); }, worldFrame_);
+        engine.world(), particles_, vp, eye, [this](const engine::Texture& t) { return textures_->textureRepeat(t); },
+        worldFrame_);
   }
   const SDL_Color bg = toSdl(worldFrame_.background);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
@@ -416,6 +416,7 @@ double threadCpuSeconds() {
 
 void WindowBackend::render(engine::Engine& engine) {
   const double cpuStart = threadCpuSeconds();
+  for (int n = failedOpeners_->exchange(0); n > 0; --n) engine.app().linkFailed();
   impact_.advance(engine.time().unscaledDeltaTime);
   if (!impact_.holding()) particles_.update(engine.world(), engine.time().deltaTime);
   if (shakeLeft_ > 0) shakeLeft_ = std::max(0.f, shakeLeft_ - engine.time().unscaledDeltaTime);
@@ -485,13 +486,26 @@ void WindowBackend::openUrl(const std::string& url) {
   // command line) would let content run programs.
   if (!(url.starts_with("http://") || url.starts_with("https://") || url.starts_with("market:"))) {
     report("openURL: refused \"" + url + "\" (only http, https and market addresses open)");
+    linkFailed();
     return;
   }
 #ifdef __EMSCRIPTEN__
   web::openInNewTab(url);
 #else
-  if (!engine::spawnDetached("xdg-open", url)) report("openURL: xdg-open could not be started for \"" + url + "\"");
+  // xdg-open exits unsuccessfully when nothing on the system takes the address
+  // (no browser, or a store address on a desktop).
+  const auto failed = failedOpeners_;
+  if (!engine::spawnDetached("xdg-open", url, [failed](int status) {
+        if (status != 0) failed->fetch_add(1);
+      })) {
+    report("openURL: xdg-open could not be started for \"" + url + "\"");
+    linkFailed();
+  }
 #endif
+}
+
+void WindowBackend::linkFailed() {
+  if (engine_) engine_->app().linkFailed();
 }
 
 void WindowBackend::vibrate(float seconds) {

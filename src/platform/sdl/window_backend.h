@@ -3,15 +3,16 @@
 // 9:16 to 9:20, letterboxed beyond; high-DPI aware) that samples mouse, touch and keys, draws the world and
 // the interface, plays sound and writes screenshots.
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/backend.h"
 #include "engine/input.h"
-#include "platform/sdl/impact_effects.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/gl_preload.h"
+#include "platform/sdl/impact_effects.h"
 #include "platform/sdl/particle_field.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/ui_view.h"
@@ -120,6 +121,10 @@ class WindowBackend : public engine::Backend {
   double refreshSeconds_ = 1.0 / 60.0;
 
   float shakeLeft_ = 0, shakeTotal_ = 0;
+  // Openers that exited unsuccessfully, counted on their waiting threads and
+  // told to the game on the next frame (shared: a thread may outlive us).
+  std::shared_ptr<std::atomic<int>> failedOpeners_ = std::make_shared<std::atomic<int>>(0);
+  void linkFailed();
   ImpactEffects impact_;
 };
 
