@@ -62,6 +62,9 @@ void ThemePicker::buy() {
   if (engine::Button* b = ui_.ThemeBuy.get()) b->interactable = false;
   show(ui_.ThemePopup, false);
   ui_.UpdateCoins();
+  // Shown afresh so its pop-in and fade run again for each purchase.
+  show(ui_.ThemeCelebration, false);
+  show(ui_.ThemeCelebration, true);
 }
 
 void ThemePicker::markSelected(SceneObject* button) {

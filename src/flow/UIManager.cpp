@@ -77,6 +77,7 @@ void UIManager::describe(engine::TypeBuilder<UIManager>& t) {
       .field("ThemePopup", &UIManager::ThemePopup)
       .field("ShortOfCoinsNotice", &UIManager::ShortOfCoinsNotice)
       .field("LinkNotice", &UIManager::LinkNotice)
+      .field("ThemeCelebration", &UIManager::ThemeCelebration)
       .field("ThemeBuy", &UIManager::ThemeBuy)
       .field("ThemeBuyButton", &UIManager::ThemeBuyButton)
       .field("Selected", &UIManager::Selected)

@@ -102,7 +102,9 @@ class UIManager : public engine::Component, public PlayScreen, public MenuScreen
   engine::Ref<engine::SceneObject> ThemePopup;
   // Shown (and fading out by itself) when a theme is too dear; optional.
   engine::Ref<engine::SceneObject> ShortOfCoinsNotice;
-  engine::Ref<engine::SceneObject> LinkNotice;  // "this link could not be opened"
+  engine::Ref<engine::SceneObject> LinkNotice;
+  engine::Ref<engine::SceneObject>
+      ThemeCelebration;  // shown for a moment after a theme is bought  // "this link could not be opened"
   engine::Ref<engine::Button> ThemeBuy;
   engine::Ref<engine::Button> ThemeBuyButton;
   engine::Ref<engine::SceneObject> Selected;

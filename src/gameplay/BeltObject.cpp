@@ -56,12 +56,18 @@ struct FruitCounter {
 
 // Tags are spelled "Eggplant" and "Squash", the counters EggPlant and Sqaush.
 const FruitCounter kFruitCounters[] = {
-    {"Apple", TypeFruit::Apple, static_cast<int (*)()>(&GameManager::Apple), static_cast<void (*)(int)>(&GameManager::Apple)},
-    {"Potato", TypeFruit::Potato, static_cast<int (*)()>(&GameManager::Potato), static_cast<void (*)(int)>(&GameManager::Potato)},
-    {"Orange", TypeFruit::Orange, static_cast<int (*)()>(&GameManager::Orange), static_cast<void (*)(int)>(&GameManager::Orange)},
-    {"Eggplant", TypeFruit::Eggplant, static_cast<int (*)()>(&GameManager::EggPlant), static_cast<void (*)(int)>(&GameManager::EggPlant)},
-    {"Squash", TypeFruit::Squash, static_cast<int (*)()>(&GameManager::Sqaush), static_cast<void (*)(int)>(&GameManager::Sqaush)},
-    {"Coconut", TypeFruit::Coconut, static_cast<int (*)()>(&GameManager::Coconut), static_cast<void (*)(int)>(&GameManager::Coconut)},
+    {"Apple", TypeFruit::Apple, static_cast<int (*)()>(&GameManager::Apple),
+     static_cast<void (*)(int)>(&GameManager::Apple)},
+    {"Potato", TypeFruit::Potato, static_cast<int (*)()>(&GameManager::Potato),
+     static_cast<void (*)(int)>(&GameManager::Potato)},
+    {"Orange", TypeFruit::Orange, static_cast<int (*)()>(&GameManager::Orange),
+     static_cast<void (*)(int)>(&GameManager::Orange)},
+    {"Eggplant", TypeFruit::Eggplant, static_cast<int (*)()>(&GameManager::EggPlant),
+     static_cast<void (*)(int)>(&GameManager::EggPlant)},
+    {"Squash", TypeFruit::Squash, static_cast<int (*)()>(&GameManager::Sqaush),
+     static_cast<void (*)(int)>(&GameManager::Sqaush)},
+    {"Coconut", TypeFruit::Coconut, static_cast<int (*)()>(&GameManager::Coconut),
+     static_cast<void (*)(int)>(&GameManager::Coconut)},
 };
 
 GamePlayManager* spawner() { return GamePlayManager::Instance.get(); }
@@ -234,6 +240,8 @@ void BeltObject::replayCrateWobble() {
 void BeltObject::reachChecker() {
   GamePlayManager* g = spawner();
   if (g) g->IfReachedChecker = true;
+  // The box breaks open where the hammer met it.
+  if (engine::ParticleSystem* p = Splash.get()) p->Play();
   if (engine::Rigidbody* body = rb.get()) body->drag = 100;  // a hard brake; the belt still pushes while play runs
   if (auto* box = getComponent<engine::BoxCollider>()) box->setEnabled(false);
   // Saturates: a stored index at the top of the int range has no next number.

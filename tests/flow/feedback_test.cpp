@@ -43,6 +43,26 @@ TEST(FeedbackTest, ARefusedThemePurchaseShowsANoticeThatFadesAway) {
   EXPECT_FALSE(notice->activeInHierarchy()) << "the notice hides itself once faded";
 }
 
+TEST(FeedbackTest, ABoughtThemeIsCelebratedAndARefusedOneIsNot) {
+  testing_support::FullGame game;
+  ASSERT_TRUE(game.loadPlayScene()) << game.error;
+  game.step(2);
+  UIManager& ui = *UIManager::Instance.get();
+  engine::SceneObject* cheer = named(game.engine, "ThemeCelebration");
+  ASSERT_NE(cheer, nullptr);
+  named(game.engine, "ThemePanel")->setActive(true);
+  for (const int coins : {10, 1000}) {
+    GameManager::TotalCoins(coins);
+    ui.OnButtonClick("Theme2");
+    ui.OnButtonClick("Theme2");
+    game.step(1);
+    ui.ThemeBuyBtn(0);
+    EXPECT_EQ(cheer->activeInHierarchy(), coins == 1000) << coins << " coins";
+  }
+  game.step(150);
+  EXPECT_FALSE(cheer->activeInHierarchy()) << "the celebration fades and hides itself";
+}
+
 TEST(FeedbackTest, ALinkThatCannotOpenShowsANoticeEachTime) {
   testing_support::FullGame game;
   ASSERT_TRUE(game.loadPlayScene()) << game.error;

@@ -252,6 +252,8 @@ TEST_F(BeltTest, TheCheckerBoxDecidesTheLevel) {
     engine::SceneObject& box = checkerUnderHammer();
     step(2);  // the box meets the hammer at rest height
     EXPECT_TRUE(spawner().IfReachedChecker);
+    EXPECT_EQ(box.transform().child(0)->object().getComponent<engine::ParticleSystem>()->playCount(), 1)
+        << "the box bursts open once";
     EXPECT_FALSE(box.getComponent<engine::BoxCollider>()->isEnabled()) << "it decides once";
     EXPECT_EQ(belt(box).rb->drag, 100.f);
     EXPECT_EQ(belt(box).currentLevel, 1) << "raised to look at the next record";

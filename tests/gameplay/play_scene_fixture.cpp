@@ -48,7 +48,8 @@ void PlaySceneTest::startPlay(const std::string& levelsJson, const std::string& 
   addTemplate("Rotten", item("Rotten", "vib", R"(,"isVib":true)", R"(,{"type":"Vibration1","isRotten":true})"));
   addTemplate("Checker", R"({"id":"t_checker","name":"Checker","tag":"Checker","position":[0,0.5,0],
     "components":[{"type":"Rigidbody"},{"type":"BoxCollider","size":[1.2,3.4,1],"center":[0,1.2,0],"isTrigger":true,"collisionGroup":-1},
-                  {"type":"BeltObject","isCheckerBox":true}]})");
+                  {"type":"BeltObject","isCheckerBox":true,"Splash":"t_checker_burst"}],
+    "children":[{"id":"t_checker_burst","name":"Burst","components":[{"type":"ParticleSystem"}]}]})");
 
   const std::string levels = levelsJson.empty() ? "[" + level() + "," + level() + "]" : levelsJson;
   addScene("play", R"({"objects":[
