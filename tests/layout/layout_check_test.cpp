@@ -1,4 +1,5 @@
-// The layout check: every page of the play scene, shown on its own, at the
+// The layout check: every page of the play scene and each of its hidden parts
+// (dialogs, notices, a tab's page), shown on its own, at the
 // reference phone (540 x 960) and a tall one (9:20, 540 x 1200). A page
 // fails when a label's text does not fit its rectangle even at its smallest
 // size, when two controls a player can tap overlap, or when a control is
@@ -120,6 +121,54 @@ TEST_F(LayoutProbe, ReportsOverflowSmallControlsAndOverlaps) {
   EXPECT_EQ(all.find("Apart"), std::string::npos) << all;
 }
 
+// A page's hidden parts (its dialogs, notices, tabs' pages) are checked each
+// on its own, shown one at a time, and so are the hidden parts inside those.
+void checkHiddenParts(SceneObject& shown, platform::TextRenderer& fonts, std::vector<std::string>& problems) {
+  std::vector<SceneObject*> hidden, stack{&shown};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    for (engine::Transform* c : o->transform().children()) {
+      SceneObject& child = c->object();
+      (child.activeSelf() ? stack : hidden).push_back(&child);
+    }
+  }
+  for (SceneObject* part : hidden) {
+    if (!part->getComponent<RectTransform>()) continue;
+    part->setActive(true);
+    for (std::string& p : problemsOf(*part, fonts)) problems.push_back(std::move(p));
+    checkHiddenParts(*part, fonts, problems);
+    part->setActive(false);
+  }
+}
+
+TEST_F(LayoutProbe, HiddenPartsAreCheckedOneAtATime) {
+  // Two hidden dialogs that would overlap if shown together: each alone is
+  // fine, but a caption inside a hidden part of the second does not fit.
+  addScene("page", R"({"objects":[{"id":"Canvas","components":[{"type":"Canvas"},
+    {"type":"RectTransform","anchorMin":[0,0],"anchorMax":[1,1],"size":[0,0]}],"children":[
+    {"id":"Page","components":[{"type":"RectTransform","anchorMin":[0,0],"anchorMax":[1,1],"size":[0,0]}],"children":[
+      {"id":"DialogA","active":false,"components":[{"type":"RectTransform","size":[300,300]}],"children":[
+        {"id":"OkA","components":[{"type":"RectTransform","size":[200,80]},{"type":"Button"}]}]},
+      {"id":"DialogB","active":false,"components":[{"type":"RectTransform","size":[300,300]}],"children":[
+        {"id":"OkB","components":[{"type":"RectTransform","size":[200,80]},{"type":"Button"}]},
+        {"id":"Notice","active":false,"components":[{"type":"RectTransform","size":[100,40]},
+          {"type":"Label","text":"A caption far too long for so small a box","fontSize":32}]}]}
+    ]}]}]})");
+  ASSERT_TRUE(start());
+  platform::TextRenderer fonts(nullptr);
+  ASSERT_TRUE(fonts.hasFonts()) << fonts.fontError();
+  SceneObject& page = *find("Page");
+  EXPECT_TRUE(problemsOf(page, fonts).empty()) << "hidden parts are not on the page itself";
+  std::vector<std::string> problems;
+  checkHiddenParts(page, fonts, problems);
+  std::string all;
+  for (const auto& p : problems) all += p + "\n";
+  ASSERT_EQ(problems.size(), 1u) << all;
+  EXPECT_NE(all.find("Canvas/Page/DialogB/Notice"), std::string::npos) << all;
+  EXPECT_FALSE(find("DialogB")->activeSelf()) << "each part is hidden again afterwards";
+}
+
 struct Size {
   const char* name;
   float height;
@@ -154,6 +203,7 @@ TEST_P(LayoutCheck, EveryPageFits) {
       page.setActive(true);
       ++pages;
       for (std::string& p : problemsOf(page, fonts)) problems.push_back(std::move(p));
+      checkHiddenParts(page, fonts, problems);
       page.setActive(was);
     }
   }
