@@ -116,3 +116,57 @@ echo "make_screens: flow_missions_over_shop.png flow_bronze_first.png flow_puzzl
   echo '{"op":"quit"}'
 } | xvfb-run -a "$BIN" --driver --window --prefs "$TMP/pages3.db" 2>/dev/null | grep -v '"ok":true' >&2 || true
 echo "make_screens: flow_themes.png economy_shop_locked.png flow_unlock.png flow_gameover.png flow_character.png" >&2
+
+# The level's own pages and the settings page, from a fresh store each.
+{
+  echo '{"op":"step","seconds":7}'
+  echo "{\"op\":\"screenshot\",\"file\":\"$OUT/flow_terms.png\"}"
+  echo '{"op":"quit"}'
+} | xvfb-run -a "$BIN" --driver --window --prefs "$TMP/pages4.db" 2>/dev/null | grep -v '"ok":true' >&2 || true
+{
+  echo '{"op":"setpref","key":"Terms","int":1}'
+  echo '{"op":"setpref","key":"Coins","int":1000}'
+  echo '{"op":"step","seconds":7}'
+  echo "{\"op\":\"screenshot\",\"file\":\"$OUT/flow_menu.png\"}"
+  echo '{"op":"click","name":"Themes"}'
+  echo '{"op":"step","seconds":1}'
+  echo '{"op":"call","component":"UIManager","method":"OnButtonClick","args":["Theme2"]}'
+  echo '{"op":"call","component":"UIManager","method":"OnButtonClick","args":["Theme2"]}'
+  echo '{"op":"step","seconds":0.6}'
+  echo "{\"op\":\"screenshot\",\"file\":\"$OUT/flow_theme_buy.png\"}"
+  echo '{"op":"call","component":"UIManager","method":"ThemeBuyBtn","args":[0]}'
+  echo '{"op":"step","seconds":0.4}'
+  echo "{\"op\":\"screenshot\",\"file\":\"$OUT/flow_theme_bought.png\"}"
+  echo '{"op":"click","name":"ThemeBack"}'
+  echo '{"op":"call","component":"UIManager","method":"Settings"}'
+  echo '{"op":"step","seconds":1}'
+  echo "{\"op\":\"screenshot\",\"file\":\"$OUT/settings_unmuted.png\"}"
+  echo '{"op":"quit"}'
+} | xvfb-run -a "$BIN" --driver --window --prefs "$TMP/pages5.db" 2>/dev/null | grep -v '"ok":true' >&2 || true
+{
+  echo '{"op":"setpref","key":"Terms","int":1}'
+  echo '{"op":"step","seconds":7}'
+  echo '{"op":"call","component":"UIManager","method":"StartGame"}'
+  echo '{"op":"step","seconds":2.5}'
+  echo '{"op":"pointer","held":true}'
+  echo '{"op":"step","seconds":3}'
+  echo "{\"op\":\"screenshot\",\"file\":\"$OUT/flow_hud.png\"}"
+  echo '{"op":"pointer","held":false}'
+  echo '{"op":"call","component":"UIManager","method":"LevelFailed"}'
+  echo '{"op":"step","seconds":1}'
+  echo "{\"op\":\"screenshot\",\"file\":\"$OUT/flow_continue.png\"}"
+  echo '{"op":"quit"}'
+} | xvfb-run -a "$BIN" --driver --window --prefs "$TMP/pages6.db" 2>/dev/null | grep -v '"ok":true' >&2 || true
+{
+  echo '{"op":"setpref","key":"Terms","int":1}'
+  echo '{"op":"step","seconds":7}'
+  echo '{"op":"call","component":"UIManager","method":"StartGame"}'
+  echo '{"op":"step","seconds":1}'
+  echo '{"op":"call","component":"UIManager","method":"LevelCompleted"}'
+  echo '{"op":"step","seconds":2}'
+  echo "{\"op\":\"screenshot\",\"file\":\"$OUT/flow_showcase.png\"}"
+  echo '{"op":"step","seconds":5}'
+  echo "{\"op\":\"screenshot\",\"file\":\"$OUT/flow_complete.png\"}"
+  echo '{"op":"quit"}'
+} | xvfb-run -a "$BIN" --driver --window --prefs "$TMP/pages7.db" 2>/dev/null | grep -v '"ok":true' >&2 || true
+echo "make_screens: flow_terms.png flow_menu.png flow_theme_buy.png flow_theme_bought.png settings_unmuted.png flow_hud.png flow_continue.png flow_showcase.png flow_complete.png" >&2
