@@ -39,20 +39,6 @@ struct EnumNames<TextureFilter> {
   static constexpr const char* names[] = {"sharp", "smooth"};
 };
 
-// An absent key keeps the field empty; a present one must hold a value.
-template <class T>
-struct Codec<std::optional<T>> {
-  static bool decode(const Json& j, std::optional<T>& out, DecodeContext& ctx, std::string& err) {
-    T value{};
-    if (!Codec<T>::decode(j, value, ctx, err)) return false;
-    out = std::move(value);
-    return true;
-  }
-  static Json encode(const std::optional<T>& v, EncodeContext& ctx) {
-    return v ? Codec<T>::encode(*v, ctx) : Json(nullptr);
-  }
-};
-
 template <>
 struct Codec<UnitRect> {
   static bool decode(const Json& j, UnitRect& out, DecodeContext& ctx, std::string& err) {

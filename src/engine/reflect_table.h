@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -201,6 +202,20 @@ struct Codec<std::vector<T>> {
     Json a = Json::array();
     for (const auto& item : v) a.push_back(Codec<T>::encode(item, ctx));
     return a;
+  }
+};
+
+// An absent key keeps the field empty; a present one must hold a value.
+template <class T>
+struct Codec<std::optional<T>> {
+  static bool decode(const Json& j, std::optional<T>& out, DecodeContext& ctx, std::string& err) {
+    T value{};
+    if (!Codec<T>::decode(j, value, ctx, err)) return false;
+    out = std::move(value);
+    return true;
+  }
+  static Json encode(const std::optional<T>& v, EncodeContext& ctx) {
+    return v ? Codec<T>::encode(*v, ctx) : Json(nullptr);
   }
 };
 

@@ -79,7 +79,5 @@ void MenuFlow::followLinks() {
   const std::uint64_t failures = ui_.engine().app().linkFailures();
   if (failures == noticedLinkFailures_) return;
   noticedLinkFailures_ = failures;
-  // Shown afresh, so its fade starts over for each failed link.
-  show(ui_.LinkNotice, false);
-  show(ui_.LinkNotice, true);
+  showAfresh(ui_.LinkNotice);
 }

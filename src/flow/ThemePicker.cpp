@@ -49,9 +49,7 @@ void ThemePicker::buy() {
   if (!price) return;
   if (GameManager::TotalCoins() < *price) {
     ui_.engine().log().debug("not EnoughCoins");
-    // Hidden first so a second refused tap starts the notice's fade again.
-    show(ui_.ShortOfCoinsNotice, false);
-    show(ui_.ShortOfCoinsNotice, true);
+    showAfresh(ui_.ShortOfCoinsNotice);  // a second refused tap starts the fade again
     return;
   }
   play(ui_.UnlockItem, 1);
@@ -62,9 +60,7 @@ void ThemePicker::buy() {
   if (engine::Button* b = ui_.ThemeBuy.get()) b->interactable = false;
   show(ui_.ThemePopup, false);
   ui_.UpdateCoins();
-  // Shown afresh so its pop-in and fade run again for each purchase.
-  show(ui_.ThemeCelebration, false);
-  show(ui_.ThemeCelebration, true);
+  showAfresh(ui_.ThemeCelebration);
 }
 
 void ThemePicker::markSelected(SceneObject* button) {

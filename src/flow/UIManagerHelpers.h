@@ -22,6 +22,11 @@ using engine::SceneObject;
 inline void show(const engine::Ref<SceneObject>& object, bool on) {
   if (SceneObject* o = object.get()) o->setActive(on);
 }
+// Hidden first, so what it starts when shown (a pop-in, a fade) runs again.
+inline void showAfresh(const engine::Ref<SceneObject>& object) {
+  show(object, false);
+  show(object, true);
+}
 inline bool showing(const engine::Ref<SceneObject>& object) {
   const SceneObject* o = object.get();
   return o && o->activeSelf();

@@ -392,7 +392,11 @@ void fitCanvases(engine::World& world, float height) {
 void WindowBackend::drawFrame(engine::Engine& engine) {
   engine_ = &engine;
   const Viewport vp = viewport();
-  fitCanvases(engine.world(), vp.canvasHeight);
+  // Canvases start at 960, so a 9:16 output that was 9:16 last frame has
+  // nothing to set; a taller one also reaches canvases built since.
+  if (vp.canvasHeight != kCanvasHeight || fittedCanvasHeight_ != kCanvasHeight)
+    fitCanvases(engine.world(), vp.canvasHeight);
+  fittedCanvasHeight_ = vp.canvasHeight;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
   SDL_RenderClear(renderer_);

@@ -124,6 +124,7 @@ class WindowBackend : public engine::Backend {
   // Openers that exited unsuccessfully, counted on their waiting threads and
   // told to the game on the next frame (shared: a thread may outlive us).
   std::shared_ptr<std::atomic<int>> failedOpeners_ = std::make_shared<std::atomic<int>>(0);
+  float fittedCanvasHeight_ = kCanvasHeight;  // what the canvases were last laid out at
   void linkFailed();
   ImpactEffects impact_;
 };
