@@ -170,3 +170,7 @@ echo "make_screens: flow_themes.png economy_shop_locked.png flow_unlock.png flow
   echo '{"op":"quit"}'
 } | xvfb-run -a "$BIN" --driver --window --prefs "$TMP/pages7.db" 2>/dev/null | grep -v '"ok":true' >&2 || true
 echo "make_screens: flow_terms.png flow_menu.png flow_theme_buy.png flow_theme_bought.png settings_unmuted.png flow_hud.png flow_continue.png flow_showcase.png flow_complete.png" >&2
+
+# The pages that need the game's answers on the way (the puzzle's pairs, the
+# bronze reveals, the chest, the missions claim, the settings tabs).
+python3 "$ROOT/tools/screens_driver.py" "$BIN" "$OUT"
