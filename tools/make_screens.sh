@@ -130,8 +130,8 @@ echo "make_screens: flow_themes.png economy_shop_locked.png flow_unlock.png flow
   echo "{\"op\":\"screenshot\",\"file\":\"$OUT/flow_menu.png\"}"
   echo '{"op":"click","name":"Themes"}'
   echo '{"op":"step","seconds":1}'
-  echo '{"op":"call","component":"UIManager","method":"OnButtonClick","args":["Theme2"]}'
-  echo '{"op":"call","component":"UIManager","method":"OnButtonClick","args":["Theme2"]}'
+  echo '{"op":"click","name":"Theme2"}'
+  echo '{"op":"click","name":"Theme2"}'
   echo '{"op":"step","seconds":0.6}'
   echo "{\"op\":\"screenshot\",\"file\":\"$OUT/flow_theme_buy.png\"}"
   echo '{"op":"call","component":"UIManager","method":"ThemeBuyBtn","args":[0]}'
