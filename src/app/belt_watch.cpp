@@ -45,6 +45,45 @@ void BeltWatch::track(engine::SceneObject* object) {
   items_.push_back(it);
 }
 
+void BeltWatch::lookAt(std::size_t i) {
+  Item& it = items_[i];
+  it.hitThisFrame = false;
+  const bool wasOut = it.out;
+  if (!wasOut) it.outSince = looks_;
+  it.out = true;
+  ++active_;
+  // Each kind reads only the part whose change it counts: on a large belt
+  // every component looked at is a trip to memory.
+  switch (it.kind) {
+    case Kind::Smashable:
+    case Kind::CoinPot: {
+      // A smash switches the item's sphere off for half a second.
+      const bool sphereOn = it.sphere && it.sphere->isEnabled();
+      if (wasOut && it.sphereOn && !sphereOn) {
+        ++totals_.smashes;
+        if (it.kind == Kind::CoinPot) ++totals_.coinPots;
+      }
+      it.sphereOn = sphereOn;
+      break;
+    }
+    case Kind::Obstacle:
+    case Kind::Stun: {
+      hazardsOut_.push_back(i);
+      // A hazard's body vanishes when the hammer meets it.
+      const bool visible = it.look && it.look->isEnabled();
+      if (wasOut && it.visible && !visible) {
+        it.hitThisFrame = true;
+        if (it.kind == Kind::Obstacle) ++totals_.obstacleHits;
+        if (it.kind == Kind::Stun) ++totals_.stunHits;
+      }
+      it.visible = visible;
+      break;
+    }
+    case Kind::Other:
+      break;
+  }
+}
+
 void BeltWatch::observe() {
   GamePlayManager* g = GamePlayManager::Instance.get();
   if (g != spawner_.get()) restart(g);
@@ -58,6 +97,8 @@ void BeltWatch::observe() {
   // The pool knows which of its copies are out; the look costs the items out
   // (and a word per 64 copies), however many copies wait in the pool.
   nowOut_.clear();
+  hazardsOut_.clear();
+  active_ = 0;
   const std::vector<std::uint64_t>* bits = nullptr;
   if (PooledObjects* pool = g->Pool.get()) {
     const auto& copies = pool->pooledObjects;
@@ -67,7 +108,10 @@ void BeltWatch::observe() {
     for (std::size_t w = 0; w < bits->size(); ++w)
       for (std::uint64_t word = (*bits)[w]; word; word &= word - 1) {
         const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(word));
-        if (i < items_.size() && items_[i].object) nowOut_.push_back(i);
+        if (i < items_.size() && items_[i].object) {
+          nowOut_.push_back(i);
+          lookAt(i);
+        }
       }
   }
   // Those out at the last look whose bit is now clear have gone back.
@@ -80,47 +124,6 @@ void BeltWatch::observe() {
     totals_.lifeFrames += looks_ - it.outSince;
   }
   out_.swap(nowOut_);
-
-  active_ = 0;
-  hazardsOut_.clear();
-  for (const std::size_t i : out_) {
-    Item& it = items_[i];
-    it.hitThisFrame = false;
-    const bool wasOut = it.out;
-    if (!wasOut) it.outSince = looks_;
-    it.out = true;
-    ++active_;
-    // Each kind reads only the part whose change it counts: on a large belt
-    // every component looked at is a trip to memory.
-    switch (it.kind) {
-      case Kind::Smashable:
-      case Kind::CoinPot: {
-        // A smash switches the item's sphere off for half a second.
-        const bool sphereOn = it.sphere && it.sphere->isEnabled();
-        if (wasOut && it.sphereOn && !sphereOn) {
-          ++totals_.smashes;
-          if (it.kind == Kind::CoinPot) ++totals_.coinPots;
-        }
-        it.sphereOn = sphereOn;
-        break;
-      }
-      case Kind::Obstacle:
-      case Kind::Stun: {
-        hazardsOut_.push_back(i);
-        // A hazard's body vanishes when the hammer meets it.
-        const bool visible = it.look && it.look->isEnabled();
-        if (wasOut && it.visible && !visible) {
-          it.hitThisFrame = true;
-          if (it.kind == Kind::Obstacle) ++totals_.obstacleHits;
-          if (it.kind == Kind::Stun) ++totals_.stunHits;
-        }
-        it.visible = visible;
-        break;
-      }
-      case Kind::Other:
-        break;
-    }
-  }
   totals_.peakActive = std::max<long>(totals_.peakActive, active_);
 }
 
