@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -389,7 +390,7 @@ bool Prefs::hasKey(const char* key) const { return remembered(key).hasAny; }
 
 const Prefs::Remembered& Prefs::remembered(const char* key) const {
   Remembered& r = remembered_[(reinterpret_cast<std::uintptr_t>(key) >> 3) % remembered_.size()];
-  if (r.text == key && r.version == version_ && r.key == key) return r;
+  if (r.text == key && r.version == version_ && std::strcmp(r.key.c_str(), key) == 0) return r;
   r.text = key;
   r.key = key;
   r.version = version_;
