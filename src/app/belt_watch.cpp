@@ -45,45 +45,6 @@ void BeltWatch::track(engine::SceneObject* object) {
   items_.push_back(it);
 }
 
-void BeltWatch::lookAt(std::size_t i) {
-  Item& it = items_[i];
-  it.hitThisFrame = false;
-  const bool wasOut = it.out;
-  if (!wasOut) it.outSince = looks_;
-  it.out = true;
-  ++active_;
-  // Each kind reads only the part whose change it counts: on a large belt
-  // every component looked at is a trip to memory.
-  switch (it.kind) {
-    case Kind::Smashable:
-    case Kind::CoinPot: {
-      // A smash switches the item's sphere off for half a second.
-      const bool sphereOn = it.sphere && it.sphere->isEnabled();
-      if (wasOut && it.sphereOn && !sphereOn) {
-        ++totals_.smashes;
-        if (it.kind == Kind::CoinPot) ++totals_.coinPots;
-      }
-      it.sphereOn = sphereOn;
-      break;
-    }
-    case Kind::Obstacle:
-    case Kind::Stun: {
-      hazardsOut_.push_back(i);
-      // A hazard's body vanishes when the hammer meets it.
-      const bool visible = it.look && it.look->isEnabled();
-      if (wasOut && it.visible && !visible) {
-        it.hitThisFrame = true;
-        if (it.kind == Kind::Obstacle) ++totals_.obstacleHits;
-        if (it.kind == Kind::Stun) ++totals_.stunHits;
-      }
-      it.visible = visible;
-      break;
-    }
-    case Kind::Other:
-      break;
-  }
-}
-
 void BeltWatch::observe() {
   GamePlayManager* g = GamePlayManager::Instance.get();
   if (g != spawner_.get()) restart(g);
@@ -99,6 +60,45 @@ void BeltWatch::observe() {
   nowOut_.clear();
   hazardsOut_.clear();
   active_ = 0;
+  // Takes in item `i`, out at this look (a lambda, so it inlines into the scan).
+  const auto lookAt = [this](std::size_t i) {
+    Item& it = items_[i];
+    it.hitThisFrame = false;
+    const bool wasOut = it.out;
+    if (!wasOut) it.outSince = looks_;
+    it.out = true;
+    ++active_;
+    // Each kind reads only the part whose change it counts: on a large belt
+    // every component looked at is a trip to memory.
+    switch (it.kind) {
+      case Kind::Smashable:
+      case Kind::CoinPot: {
+        // A smash switches the item's sphere off for half a second.
+        const bool sphereOn = it.sphere && it.sphere->isEnabled();
+        if (wasOut && it.sphereOn && !sphereOn) {
+          ++totals_.smashes;
+          if (it.kind == Kind::CoinPot) ++totals_.coinPots;
+        }
+        it.sphereOn = sphereOn;
+        break;
+      }
+      case Kind::Obstacle:
+      case Kind::Stun: {
+        hazardsOut_.push_back(i);
+        // A hazard's body vanishes when the hammer meets it.
+        const bool visible = it.look && it.look->isEnabled();
+        if (wasOut && it.visible && !visible) {
+          it.hitThisFrame = true;
+          if (it.kind == Kind::Obstacle) ++totals_.obstacleHits;
+          if (it.kind == Kind::Stun) ++totals_.stunHits;
+        }
+        it.visible = visible;
+        break;
+      }
+      case Kind::Other:
+        break;
+    }
+  };
   const std::vector<std::uint64_t>* bits = nullptr;
   if (PooledObjects* pool = g->Pool.get()) {
     const auto& copies = pool->pooledObjects;

@@ -69,8 +69,6 @@ class BeltWatch {
  private:
   void restart(GamePlayManager* spawner);
   void track(engine::SceneObject* object);
-  // Takes in item `i`, out at this look.
-  void lookAt(std::size_t i);
 
   engine::Engine& engine_;
   engine::Ref<GamePlayManager> spawner_;
