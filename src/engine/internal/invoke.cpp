@@ -1,5 +1,7 @@
 #include "engine/internal/invoke.h"
 
+#include <algorithm>
+
 #include "engine/log.h"
 #include "engine/reflect_table.h"
 
@@ -12,14 +14,17 @@ constexpr double kDueSlack = 1e-7;
 void Scheduler::schedule(Component& target, const MethodInfo& method, double dueTime, double interval) {
   const Key key{dueTime, nextSeq_++};
   queue_.emplace(key, Entry{&target, Ref<Component>(&target), &method, interval});
-  byTarget_[&target].insert(key);
+  byTarget_[&target].push_back(key);
 }
 
 void Scheduler::erase(std::map<Key, Entry>::iterator it) {
   auto owner = byTarget_.find(it->second.target);
   if (owner != byTarget_.end()) {
-    owner->second.erase(it->first);
-    if (owner->second.empty()) byTarget_.erase(owner);
+    std::vector<Key>& keys = owner->second;
+    if (auto k = std::find(keys.begin(), keys.end(), it->first); k != keys.end()) {
+      *k = keys.back();
+      keys.pop_back();
+    }
   }
   queue_.erase(it);
 }

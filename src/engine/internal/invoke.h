@@ -4,9 +4,9 @@
 // one entry are O(log n).
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/ref.h"
 
@@ -38,7 +38,10 @@ class Scheduler {
   };
   void erase(std::map<Key, Entry>::iterator it);
   std::map<Key, Entry> queue_;
-  std::unordered_map<const Component*, std::set<Key>> byTarget_;
+  // A target's pending keys, in no order (a handful at most). A target keeps
+  // its emptied list until it goes, so the calls of a smash allocate nothing
+  // here in a long run.
+  std::unordered_map<const Component*, std::vector<Key>> byTarget_;
   std::uint64_t nextSeq_ = 0;
 };
 
