@@ -1,7 +1,5 @@
 #include "engine/internal/invoke.h"
 
-#include <algorithm>
-
 #include "engine/log.h"
 #include "engine/reflect_table.h"
 
@@ -13,17 +11,21 @@ constexpr double kDueSlack = 1e-7;
 
 void Scheduler::schedule(Component& target, const MethodInfo& method, double dueTime, double interval) {
   const Key key{dueTime, nextSeq_++};
-  queue_.emplace(key, Entry{&target, Ref<Component>(&target), &method, interval});
-  byTarget_[&target].push_back(key);
+  std::vector<Queue::iterator>& pending = byTarget_[&target];
+  const auto it = queue_.emplace(key, Entry{&target, Ref<Component>(&target), &method, interval, pending.size()}).first;
+  pending.push_back(it);
 }
 
-void Scheduler::erase(std::map<Key, Entry>::iterator it) {
+void Scheduler::erase(Queue::iterator it) {
   auto owner = byTarget_.find(it->second.target);
   if (owner != byTarget_.end()) {
-    std::vector<Key>& keys = owner->second;
-    if (auto k = std::find(keys.begin(), keys.end(), it->first); k != keys.end()) {
-      *k = keys.back();
-      keys.pop_back();
+    // The last entry of the list takes the leaving one's place.
+    std::vector<Queue::iterator>& pending = owner->second;
+    const std::size_t slot = it->second.slot;
+    if (slot < pending.size() && pending[slot] == it) {
+      pending[slot] = pending.back();
+      pending[slot]->second.slot = slot;
+      pending.pop_back();
     }
   }
   queue_.erase(it);
@@ -32,24 +34,24 @@ void Scheduler::erase(std::map<Key, Entry>::iterator it) {
 void Scheduler::cancel(const Component& target, std::string_view method) {
   auto owner = byTarget_.find(&target);
   if (owner == byTarget_.end()) return;
-  std::vector<Key> doomed;
-  for (const Key& k : owner->second)
-    if (queue_.at(k).method->name == method) doomed.push_back(k);
-  for (const Key& k : doomed) erase(queue_.find(k));
+  std::vector<Queue::iterator> doomed;
+  for (const Queue::iterator& it : owner->second)
+    if (it->second.method->name == method) doomed.push_back(it);
+  for (const Queue::iterator& it : doomed) erase(it);
 }
 
 void Scheduler::cancelAll(const Component& target) {
   auto owner = byTarget_.find(&target);
   if (owner == byTarget_.end()) return;
-  for (const Key& k : owner->second) queue_.erase(k);
+  for (const Queue::iterator& it : owner->second) queue_.erase(it);
   byTarget_.erase(owner);
 }
 
 bool Scheduler::isPending(const Component& target, std::string_view method) const {
   auto owner = byTarget_.find(&target);
   if (owner == byTarget_.end()) return false;
-  for (const Key& k : owner->second)
-    if (queue_.at(k).method->name == method) return true;
+  for (const Queue::iterator& it : owner->second)
+    if (it->second.method->name == method) return true;
   return false;
 }
 
