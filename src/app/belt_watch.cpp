@@ -58,59 +58,72 @@ void BeltWatch::observe() {
   // The pool knows which of its copies are out; the look costs the items out
   // (and a word per 64 copies), however many copies wait in the pool.
   nowOut_.clear();
-  if (PooledObjects* pool = g->Pool.get()) {
-    const auto& copies = pool->pooledObjects;
-    for (; seenPool_ < copies.size(); ++seenPool_) track(copies[seenPool_].get());
-    totals_.created = createdBefore_ + static_cast<long>(seenPool_);
-    const std::vector<std::uint64_t>& bits = pool->copiesOut();
-    for (std::size_t w = 0; w < bits.size(); ++w)
-      for (std::uint64_t word = bits[w]; word; word &= word - 1) {
-        const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(word));
-        if (i < items_.size() && items_[i].object) nowOut_.push_back(i);
-      }
-  }
-  // Both lists are in pool order: those no longer out have gone back.
-  std::size_t k = 0;
-  for (std::size_t i : out_) {
-    while (k < nowOut_.size() && nowOut_[k] < i) ++k;
-    if (k == nowOut_.size() || nowOut_[k] != i) {
-      Item& it = items_[i];
-      it.out = false;
-      ++totals_.releases;
-      totals_.lifeFrames += looks_ - it.outSince;
-    }
-  }
-  out_.swap(nowOut_);
-
-  active_ = 0;
   hazardsOut_.clear();
-  for (const std::size_t i : out_) {
+  active_ = 0;
+  // Takes in item `i`, out at this look (a lambda, so it inlines into the scan).
+  const auto lookAt = [this](std::size_t i) {
     Item& it = items_[i];
     it.hitThisFrame = false;
     const bool wasOut = it.out;
     if (!wasOut) it.outSince = looks_;
     it.out = true;
     ++active_;
-    const bool smashable = it.kind == Kind::Smashable || it.kind == Kind::CoinPot;
-    if (!smashable && it.kind != Kind::Other) hazardsOut_.push_back(i);
-    const bool sphereOn = it.sphere && it.sphere->isEnabled();
-    const bool visible = it.look && it.look->isEnabled();
-    if (wasOut) {
-      // A smash switches the item's sphere off for half a second.
-      if (smashable && it.sphereOn && !sphereOn) {
-        ++totals_.smashes;
-        if (it.kind == Kind::CoinPot) ++totals_.coinPots;
+    // Each kind reads only the part whose change it counts: on a large belt
+    // every component looked at is a trip to memory.
+    switch (it.kind) {
+      case Kind::Smashable:
+      case Kind::CoinPot: {
+        // A smash switches the item's sphere off for half a second.
+        const bool sphereOn = it.sphere && it.sphere->isEnabled();
+        if (wasOut && it.sphereOn && !sphereOn) {
+          ++totals_.smashes;
+          if (it.kind == Kind::CoinPot) ++totals_.coinPots;
+        }
+        it.sphereOn = sphereOn;
+        break;
       }
-      // A hazard's body vanishes when the hammer meets it.
-      if (!smashable && it.visible && !visible) {
-        it.hitThisFrame = true;
-        if (it.kind == Kind::Obstacle) ++totals_.obstacleHits;
-        if (it.kind == Kind::Stun) ++totals_.stunHits;
+      case Kind::Obstacle:
+      case Kind::Stun: {
+        hazardsOut_.push_back(i);
+        // A hazard's body vanishes when the hammer meets it.
+        const bool visible = it.look && it.look->isEnabled();
+        if (wasOut && it.visible && !visible) {
+          it.hitThisFrame = true;
+          if (it.kind == Kind::Obstacle) ++totals_.obstacleHits;
+          if (it.kind == Kind::Stun) ++totals_.stunHits;
+        }
+        it.visible = visible;
+        break;
       }
+      case Kind::Other:
+        break;
     }
-    it.sphereOn = sphereOn;
-    it.visible = visible;
+  };
+  const std::vector<std::uint64_t>* bits = nullptr;
+  if (PooledObjects* pool = g->Pool.get()) {
+    const auto& copies = pool->pooledObjects;
+    for (; seenPool_ < copies.size(); ++seenPool_) track(copies[seenPool_].get());
+    totals_.created = createdBefore_ + static_cast<long>(seenPool_);
+    bits = &pool->copiesOut();
+    for (std::size_t w = 0; w < bits->size(); ++w)
+      for (std::uint64_t word = (*bits)[w]; word; word &= word - 1) {
+        const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(word));
+        if (i < items_.size() && items_[i].object) {
+          nowOut_.push_back(i);
+          lookAt(i);
+        }
+      }
   }
+  // Those out at the last look whose bit is now clear have gone back.
+  for (const std::size_t i : out_) {
+    const std::size_t w = i / 64;
+    if (bits && w < bits->size() && ((*bits)[w] >> (i % 64) & 1)) continue;
+    Item& it = items_[i];
+    it.out = false;
+    ++totals_.releases;
+    totals_.lifeFrames += looks_ - it.outSince;
+  }
+  out_.swap(nowOut_);
   totals_.peakActive = std::max<long>(totals_.peakActive, active_);
 }
 

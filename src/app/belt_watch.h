@@ -35,23 +35,23 @@ class BeltWatch {
     engine::SphereCollider* sphere = nullptr;
     engine::MeshRenderer* look = nullptr;
     Kind kind = Kind::Other;
-    bool out = false;          // active in the scene at the last look
-    bool sphereOn = false;     // last frame's collider state
-    bool visible = false;      // last frame's renderer state
-    bool hitThisFrame = false; // an obstacle or stun hazard burst this frame
-    long outSince = 0;         // the look at which it was first seen out
+    bool out = false;           // active in the scene at the last look
+    bool sphereOn = false;      // last frame's collider state (smashable kinds only)
+    bool visible = false;       // last frame's renderer state (hazards only)
+    bool hitThisFrame = false;  // an obstacle or stun hazard burst this frame
+    long outSince = 0;          // the look at which it was first seen out
   };
 
   struct Totals {
-    long spawns = 0;         // spawner picks, from its fruitCount
-    long smashes = 0;        // smashes of smashable items (a repeat smash counts again)
-    long coinPots = 0;       // smashes of coin pots (also in smashes)
-    long obstacleHits = 0;   // obstacle bursts
-    long stunHits = 0;       // stun hazard bursts
-    long created = 0;        // pooled copies ever made
-    long peakActive = 0;     // most pooled items out at once
-    long releases = 0;       // items seen going back into the pool
-    long lifeFrames = 0;     // frames those items were out, summed
+    long spawns = 0;        // spawner picks, from its fruitCount
+    long smashes = 0;       // smashes of smashable items (a repeat smash counts again)
+    long coinPots = 0;      // smashes of coin pots (also in smashes)
+    long obstacleHits = 0;  // obstacle bursts
+    long stunHits = 0;      // stun hazard bursts
+    long created = 0;       // pooled copies ever made
+    long peakActive = 0;    // most pooled items out at once
+    long releases = 0;      // items seen going back into the pool
+    long lifeFrames = 0;    // frames those items were out, summed
   };
 
   explicit BeltWatch(engine::Engine& engine) : engine_(engine) {}

@@ -38,8 +38,11 @@ void SoundManager::created() {
 void SoundManager::PlaySingle(const engine::AudioClip* clip, float vol) {
   if (!GameManager::Sound() || !clip) return;
   engine::Vec3 at;
-  if (engine::Camera* cam = engine::Camera::main(engine().world())) at = cam->transform().position();
-  engine().audio().playOneShot(*clip, at, vol);
+  // Finding the camera walks the scene, and every smash plays a sound.
+  engine::Audio& audio = engine().audio();
+  if (audio.usesPositions())
+    if (engine::Camera* cam = engine::Camera::main(engine().world())) at = cam->transform().position();
+  audio.playOneShot(*clip, at, vol);
 }
 
 void SoundManager::PlayMusic(const engine::AudioClip* clip, float vol) {

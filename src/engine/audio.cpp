@@ -52,6 +52,8 @@ void Audio::playOneShot(const AudioClip& clip, const Vec3& position, float volum
   engine_.backend().playOneShot(clip, position, volume);
 }
 
+bool Audio::usesPositions() const { return engine_.recorder().isKeeping() || engine_.backend().placesSounds(); }
+
 void Audio::setPaused(bool paused) {
   engine_.recorder().record(engine_.time().frameCount, "audio.pause", {{"paused", paused}});
   paused_ = paused;

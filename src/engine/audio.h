@@ -40,6 +40,9 @@ class Audio {
  public:
   explicit Audio(Engine& engine) : engine_(engine) {}
   void playOneShot(const AudioClip& clip, const Vec3& position, float volume);
+  // Whether a one-shot's position goes anywhere (the backend or the kept
+  // record); when not, a caller need not work out where the sound is.
+  bool usesPositions() const;
   void setPaused(bool paused);
   bool paused() const { return paused_; }
 

@@ -35,6 +35,9 @@ class Backend {
   virtual bool closeRequested() { return false; }
 
   virtual void playOneShot(const AudioClip&, const Vec3& /*position*/, float /*volume*/) {}
+  // Whether playOneShot() uses its position; a backend that mixes in stereo
+  // without placing sounds leaves it false, and callers may pass any point.
+  virtual bool placesSounds() const { return false; }
   virtual void sourcePlay(std::uint64_t /*sourceId*/, const AudioClip&, float /*volume*/, bool /*loop*/) {}
   virtual void sourceStop(std::uint64_t /*sourceId*/) {}
   virtual void sourceVolume(std::uint64_t /*sourceId*/, float /*volume*/) {}

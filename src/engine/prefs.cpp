@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -292,6 +293,7 @@ std::optional<OpenFailure> Prefs::connect() {
   connection_ = std::move(connection);
   ints_ = std::move(ints);
   strings_ = std::move(strings);
+  changed();
   return std::nullopt;
 }
 
@@ -336,6 +338,7 @@ bool Prefs::replaceDamaged(const std::string& what, const std::vector<Write>& wr
   std::string error = failure ? failure->what : connection_->write(all, damaged);
   ints_ = ints;
   strings_ = strings;
+  changed();
   if (error.empty()) {
     tell("prefs: store " + quoted(file_) + " turned out damaged (" + what + "); moved it to " + quoted(aside) +
          " and saved this session's values in a new store");
@@ -378,6 +381,33 @@ bool Prefs::hasKey(const std::string& key) const {
   return ints_.count(key) != 0 || strings_.count(key) != 0;
 }
 
+int Prefs::getInt(const char* key, int defaultValue) const {
+  const Remembered& r = remembered(key);
+  return r.hasInt ? r.intValue : defaultValue;
+}
+
+bool Prefs::hasKey(const char* key) const { return remembered(key).hasAny; }
+
+const Prefs::Remembered& Prefs::remembered(const char* key) const {
+  Remembered& r = remembered_[(reinterpret_cast<std::uintptr_t>(key) >> 3) % remembered_.size()];
+  if (r.text == key && r.version == version_ && std::strcmp(r.key.c_str(), key) == 0) return r;
+  r.text = key;
+  r.key = key;
+  r.version = version_;
+  // The same answers as the reads by std::string above.
+  r.hasAny = hasKey(r.key);
+  r.hasInt = false;
+  r.intValue = 0;
+  if (const Write* w = gathered(r.key)) {
+    r.hasInt = w->kind == Write::Kind::Int;
+    if (r.hasInt) r.intValue = w->intValue;
+  } else if (const auto found = ints_.find(r.key); found != ints_.end()) {
+    r.hasInt = true;
+    r.intValue = found->second;
+  }
+  return r;
+}
+
 const Prefs::Write* Prefs::gathered(const std::string& key) const {
   if (!batch_) return nullptr;
   for (auto it = batch_->rbegin(); it != batch_->rend(); ++it)
@@ -387,6 +417,7 @@ const Prefs::Write* Prefs::gathered(const std::string& key) const {
 
 Prefs::Batch::Batch(Prefs& prefs) : prefs_(prefs), isOuter_(!prefs.batch_) {
   if (isOuter_) prefs_.batch_.emplace();
+  prefs_.changed();
 }
 
 Prefs::Batch::~Batch() { commit(); }
@@ -396,6 +427,7 @@ bool Prefs::Batch::commit() {
   isDone_ = true;
   std::vector<Write> writes = std::move(*prefs_.batch_);
   prefs_.batch_.reset();
+  prefs_.changed();  // the gathered values no longer show, whether or not they land
   return prefs_.apply(writes);
 }
 
@@ -410,6 +442,7 @@ bool Prefs::deleteKey(const std::string& key) { return apply({{key, Write::Kind:
 bool Prefs::apply(const std::vector<Write>& writes) {
   if (batch_) {
     batch_->insert(batch_->end(), writes.begin(), writes.end());
+    changed();
     return true;
   }
   if (writes.empty()) return true;
@@ -437,6 +470,7 @@ bool Prefs::apply(const std::vector<Write>& writes) {
 }
 
 void Prefs::applyToMemory(const Write& write) {
+  changed();
   ints_.erase(write.key);
   strings_.erase(write.key);
   if (write.kind == Write::Kind::Int) ints_[write.key] = write.intValue;

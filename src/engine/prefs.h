@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -43,6 +45,12 @@ class Prefs {
   int getInt(const std::string& key, int defaultValue = 0) const;
   std::string getString(const std::string& key, const std::string& defaultValue = "") const;
   bool hasKey(const std::string& key) const;
+  // The same reads for a key given as text (the game's properties, read every
+  // frame and at every smash): the store remembers what it last answered for
+  // each such key until its next change, so a repeated read costs a comparison
+  // of the key, not a search of the maps.
+  int getInt(const char* key, int defaultValue = 0) const;
+  bool hasKey(const char* key) const;
 
   // False plus one report line when the write did not reach the file; memory is then unchanged
   // (except in the memory-only fallback, where memory is all there is).
@@ -92,6 +100,17 @@ class Prefs {
   void applyToMemory(const Write& write);
   // The latest gathered write to `key` while a batch is open, else null.
   const Write* gathered(const std::string& key) const;
+  // What a read of `key` finds, remembered until the next change.
+  struct Remembered {
+    const char* text = nullptr;  // the caller's pointer, a quick first test
+    std::string key;             // and its text, which settles it
+    std::uint64_t version = 0;
+    bool hasAny = false;
+    bool hasInt = false;
+    int intValue = 0;
+  };
+  const Remembered& remembered(const char* key) const;
+  void changed() { ++version_; }
 
   std::filesystem::path file_;
   Reporter report_;
@@ -100,6 +119,8 @@ class Prefs {
   std::map<std::string, int> ints_;
   std::map<std::string, std::string> strings_;
   std::optional<std::vector<Write>> batch_;  // set while a Batch is open
+  std::uint64_t version_ = 1;                // rises with every change a read could see
+  mutable std::array<Remembered, 16> remembered_;
 };
 
 }  // namespace engine

@@ -352,7 +352,10 @@ void World::destroy(SceneObject& object) {
   if (object.destroyPending_) return;
   std::vector<SceneObject*> tree;
   collectTree(object, tree);
-  for (SceneObject* o : tree) o->destroyPending_ = true;
+  for (SceneObject* o : tree) {
+    if (!o->destroyPending_ && !o->destroyed_) ++pendingObjects_;
+    o->destroyPending_ = true;
+  }
   destroyQueue_.push_back(object.uid());
 }
 
@@ -384,6 +387,7 @@ void World::destroyTree(SceneObject& object) {
   for (SceneObject* o : tree) {
     o->transform_.parent_ = nullptr;
     o->transform_.children_.clear();
+    if (o->destroyPending_ && !o->destroyed_) --pendingObjects_;
     o->destroyed_ = true;
     doomed_.push_back(o->uid());
   }
@@ -445,15 +449,20 @@ void World::runStarts() {
   startQueue_.clear();
 }
 
+// A component on an object destroy() has marked skips its tick for the rest
+// of the frame. The mark is looked up only while some object carries it: on a
+// large belt that look is the one read of each object's memory in the pass.
+bool World::leaving(const Component& c) const { return pendingObjects_ != 0 && c.object_->destroyPending_; }
+
 void World::tickAll() {
-  tickers_.forEachLive([](Component& c) {
-    if (c.started_ && c.live_ && !c.object_->destroyPending_) c.tick();
+  tickers_.forEachLive([this](Component& c) {
+    if (c.started_ && c.live_ && !leaving(c)) c.tick();
   });
 }
 
 void World::physicsTickAll() {
-  physicsTickers_.forEachLive([](Component& c) {
-    if (c.started_ && c.live_ && !c.object_->destroyPending_) c.physicsTick();
+  physicsTickers_.forEachLive([this](Component& c) {
+    if (c.started_ && c.live_ && !leaving(c)) c.physicsTick();
   });
 }
 

@@ -101,6 +101,7 @@ class World {
   void destroyTree(SceneObject& object);
   void purgeDoomed();
   void compactLists();
+  bool leaving(const Component& c) const;
   void collectTree(SceneObject& object, std::vector<SceneObject*>& out) const;
   void removeFromParentList(SceneObject& object);
 
@@ -116,6 +117,9 @@ class World {
   TickList physicsTickers_;
   std::vector<Component*> startQueue_;
   std::vector<std::uint64_t> destroyQueue_;  // uids: an entry may die with an earlier tree
+  // Objects marked by destroy() and not yet gone. While none are, a tick
+  // need not look at its object to learn whether it is leaving.
+  std::size_t pendingObjects_ = 0;
   std::vector<std::uint64_t> doomed_;
   std::uint64_t nextUid_ = 1;
   std::uint64_t poseClock_ = 0;

@@ -45,7 +45,8 @@ void Hud::followSpeed() {
   const int band = speedBand(fillOf(ui_.ScoreBooster));
   if (band == 0) return;  // exactly on a bound: the previous frame's band stays
   if (GamePlayManager* g = spawner()) g->AnimatorSpeed = kSpeeds[band - 1];
-  setText(ui_.ScoreX, "x" + std::to_string(band));
+  // Drawn every frame: one digit, so no number formatting.
+  setText(ui_.ScoreX, std::string{'x', static_cast<char>('0' + band)});
   if (band == 2) show(ui_.Appreciation, false);
   if (band >= 3 && !showing(ui_.Appreciation)) show(ui_.Appreciation, true);
 }

@@ -271,6 +271,32 @@ TEST_F(FrameOrderTest, DestroyTakesEffectAtEndOfFrameAndKillsCalls) {
   EXPECT_EQ(std::count_if(t.begin(), t.end(), [](auto& s) { return s.find("Ping") != std::string::npos; }), 0);
 }
 
+// The destroy mark is what stops a tick: an object marked and then moved out
+// of the tree that goes keeps its mark, and stays still after the others have
+// left, however the world keeps count of marked objects.
+TEST_F(FrameOrderTest, AMarkedObjectMovedOutOfTheTreeThatGoesStaysStill) {
+  addScene("s", R"({"objects":[{"id":"a","components":[{"type":"Probe"}],
+                                "children":[{"id":"a1","components":[{"type":"Probe"}]}]},
+                               {"id":"b","components":[{"type":"Probe"}]}]})");
+  ASSERT_TRUE(start());
+  step();
+  engine::SceneObject* child = find("a1");
+  ASSERT_NE(child, nullptr);
+  engine.world().destroy(*find("a"));
+  engine.world().reparent(*child, nullptr, true);
+  take();
+  step();
+  Trace t = take();
+  EXPECT_EQ(std::count(t.begin(), t.end(), "a1.tick@2"), 0);
+  EXPECT_EQ(std::count(t.begin(), t.end(), "b.tick@2"), 1);
+  ASSERT_NE(find("a1"), nullptr);
+  EXPECT_TRUE(find("a1")->isDestroyPending());
+  step();
+  t = take();
+  EXPECT_EQ(std::count(t.begin(), t.end(), "a1.tick@3"), 0);
+  EXPECT_EQ(std::count(t.begin(), t.end(), "b.tick@3"), 1);
+}
+
 TEST_F(FrameOrderTest, SceneLoadTakesEffectNextFrameAndKeepsSurvivors) {
   addScene("one", R"({"objects":[{"id":"keep","components":[{"type":"Probe"}]},
                                  {"id":"gone","components":[{"type":"Probe","delay":5}]}]})");

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -100,6 +101,54 @@ TEST_F(EnginePrefsTest, KeyHoldsOneKindAndMissesGiveDefaults) {
     EXPECT_TRUE(prefs->deleteKey("k")) << "deleting an absent key is not an error";
     EXPECT_EQ(allReports(), "");
   }
+}
+
+// Reads by text are remembered between changes; after every kind of change
+// they must give what the reads by std::string give.
+TEST_F(EnginePrefsTest, ReadsByTextFollowEveryChange) {
+  std::unique_ptr<Prefs> prefs = openStore();
+  const char* const keys[] = {"Coins", "Name", "Gone", "Never"};
+  auto expectSame = [&](const std::string& step) {
+    SCOPED_TRACE(step);
+    for (const char* key : keys) {
+      EXPECT_EQ(prefs->getInt(key, -9), prefs->getInt(std::string(key), -9)) << key;
+      EXPECT_EQ(prefs->hasKey(key), prefs->hasKey(std::string(key))) << key;
+    }
+  };
+  expectSame("empty");
+  ASSERT_TRUE(prefs->setInt("Coins", 5));
+  ASSERT_TRUE(prefs->setInt("Gone", 1));
+  expectSame("ints written");
+  EXPECT_EQ(prefs->getInt("Coins"), 5);
+  ASSERT_TRUE(prefs->setInt("Coins", 6));
+  expectSame("an int rewritten");
+  EXPECT_EQ(prefs->getInt("Coins"), 6);
+  ASSERT_TRUE(prefs->setString("Name", "x"));
+  ASSERT_TRUE(prefs->deleteKey("Gone"));
+  expectSame("a string written, a key deleted");
+  {
+    Prefs::Batch batch(*prefs);
+    ASSERT_TRUE(prefs->setInt("Coins", 7));
+    ASSERT_TRUE(prefs->setString("Gone", "back"));
+    expectSame("writes gathered by a batch");
+    EXPECT_EQ(prefs->getInt("Coins"), 7);
+    ASSERT_TRUE(prefs->deleteKey("Coins"));
+    expectSame("a gathered delete");
+  }
+  expectSame("the batch committed");
+  prefs = openStore();
+  expectSame("reopened");
+
+  // The same buffer holding another key is another key.
+  char key[8] = "Coins";
+  EXPECT_EQ(prefs->getInt(key, -1), -1);
+  std::snprintf(key, sizeof key, "%s", "Name");
+  ASSERT_TRUE(prefs->setInt("Name", 3));
+  EXPECT_EQ(prefs->getInt(key, -1), 3);
+  std::snprintf(key, sizeof key, "%s", "Never");
+  EXPECT_EQ(prefs->getInt(key, -1), -1);
+  EXPECT_FALSE(prefs->hasKey(key));
+  EXPECT_EQ(allReports(), "");
 }
 
 TEST_F(EnginePrefsTest, EveryWriteSurvivesReopen) {

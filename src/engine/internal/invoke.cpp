@@ -11,15 +11,22 @@ constexpr double kDueSlack = 1e-7;
 
 void Scheduler::schedule(Component& target, const MethodInfo& method, double dueTime, double interval) {
   const Key key{dueTime, nextSeq_++};
-  queue_.emplace(key, Entry{&target, Ref<Component>(&target), &method, interval});
-  byTarget_[&target].insert(key);
+  std::vector<Queue::iterator>& pending = byTarget_[&target];
+  const auto it = queue_.emplace(key, Entry{&target, Ref<Component>(&target), &method, interval, pending.size()}).first;
+  pending.push_back(it);
 }
 
-void Scheduler::erase(std::map<Key, Entry>::iterator it) {
+void Scheduler::erase(Queue::iterator it) {
   auto owner = byTarget_.find(it->second.target);
   if (owner != byTarget_.end()) {
-    owner->second.erase(it->first);
-    if (owner->second.empty()) byTarget_.erase(owner);
+    // The last entry of the list takes the leaving one's place.
+    std::vector<Queue::iterator>& pending = owner->second;
+    const std::size_t slot = it->second.slot;
+    if (slot < pending.size() && pending[slot] == it) {
+      pending[slot] = pending.back();
+      pending[slot]->second.slot = slot;
+      pending.pop_back();
+    }
   }
   queue_.erase(it);
 }
@@ -27,24 +34,24 @@ void Scheduler::erase(std::map<Key, Entry>::iterator it) {
 void Scheduler::cancel(const Component& target, std::string_view method) {
   auto owner = byTarget_.find(&target);
   if (owner == byTarget_.end()) return;
-  std::vector<Key> doomed;
-  for (const Key& k : owner->second)
-    if (queue_.at(k).method->name == method) doomed.push_back(k);
-  for (const Key& k : doomed) erase(queue_.find(k));
+  std::vector<Queue::iterator> doomed;
+  for (const Queue::iterator& it : owner->second)
+    if (it->second.method->name == method) doomed.push_back(it);
+  for (const Queue::iterator& it : doomed) erase(it);
 }
 
 void Scheduler::cancelAll(const Component& target) {
   auto owner = byTarget_.find(&target);
   if (owner == byTarget_.end()) return;
-  for (const Key& k : owner->second) queue_.erase(k);
+  for (const Queue::iterator& it : owner->second) queue_.erase(it);
   byTarget_.erase(owner);
 }
 
 bool Scheduler::isPending(const Component& target, std::string_view method) const {
   auto owner = byTarget_.find(&target);
   if (owner == byTarget_.end()) return false;
-  for (const Key& k : owner->second)
-    if (queue_.at(k).method->name == method) return true;
+  for (const Queue::iterator& it : owner->second)
+    if (it->second.method->name == method) return true;
   return false;
 }
 

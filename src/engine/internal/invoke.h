@@ -4,9 +4,9 @@
 // one entry are O(log n).
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/ref.h"
 
@@ -35,10 +35,14 @@ class Scheduler {
     Ref<Component> alive;
     const MethodInfo* method;
     double interval;
+    std::size_t slot = 0;  // its place in the target's list
   };
-  void erase(std::map<Key, Entry>::iterator it);
-  std::map<Key, Entry> queue_;
-  std::unordered_map<const Component*, std::set<Key>> byTarget_;
+  using Queue = std::map<Key, Entry>;
+  void erase(Queue::iterator it);
+  Queue queue_;
+  // A target's pending entries, in no order. A target keeps its emptied list
+  // until it goes, so the calls of a smash allocate nothing here in a long run.
+  std::unordered_map<const Component*, std::vector<Queue::iterator>> byTarget_;
   std::uint64_t nextSeq_ = 0;
 };
 
