@@ -23,6 +23,7 @@
 #include "platform/sdl/page_calls.h"
 #else
 #include "platform/sdl/png_writer.h"
+#include "platform/sdl/render_setup.h"
 #endif
 
 namespace platform {
@@ -520,9 +521,13 @@ void WindowBackend::openUrl(const std::string& url) {
   // xdg-open exits unsuccessfully when nothing on the system takes the address
   // (no browser, or a store address on a desktop).
   const auto failed = failedOpeners_;
-  if (!engine::spawnDetached("xdg-open", url, [failed](int status) {
-        if (status != 0) failed->fetch_add(1);
-      })) {
+  const std::vector<char*> environment = childEnvironment();
+  if (!engine::spawnDetached(
+          "xdg-open", url,
+          [failed](int status) {
+            if (status != 0) failed->fetch_add(1);
+          },
+          environment.data())) {
     report("openURL: xdg-open could not be started for \"" + url + "\"");
     linkFailed();
   }
