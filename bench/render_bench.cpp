@@ -74,6 +74,7 @@ struct Rig {
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     platform::limitSoftwareRasterThreads();  // as the game does
+    platform::skipComposeTable();
     platform::WindowOptions o;
     o.vsync = false;  // measure the work, not the display's wait
     std::string error;

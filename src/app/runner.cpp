@@ -69,6 +69,7 @@ int run(const Options& o) {
   if (wantWindow) {
     platform::limitSoftwareRasterThreads();
     platform::skipSessionBusAutolaunch();
+    platform::skipComposeTable();
   }
   std::future<std::string> loading = std::async(wantWindow ? std::launch::async : std::launch::deferred,
                                                 [&engine, &o] { return loadContent(engine, o); });

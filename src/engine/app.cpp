@@ -58,11 +58,12 @@ std::int64_t App::localTicks() const { return baseTicks() + clockOffsetTicks_; }
 
 void App::setClock(std::int64_t ticks) { clockOffsetTicks_ = ticks - baseTicks(); }
 
-bool spawnDetached(const std::string& program, const std::string& argument, std::function<void(int)> onExit) {
+bool spawnDetached(const std::string& program, const std::string& argument, std::function<void(int)> onExit,
+                   char* const* environment) {
   std::string prog = program, arg = argument;
   char* argv[] = {prog.data(), arg.data(), nullptr};
   pid_t pid = 0;
-  if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+  if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environment ? environment : environ) != 0) return false;
   // Waited for on a thread of its own: an opener may run as long as the browser it starts, and
   // the game must neither wait for it nor leave a zombie per call behind.
   std::thread([pid, onExit = std::move(onExit)] {

@@ -67,8 +67,9 @@ class App {
 
 // Starts a program with arguments, detached, without a shell. False when it
 // could not start. `onExit`, when given, hears its exit status (on a thread
-// of its own; 0 for success).
+// of its own; 0 for success). `environment` (null-terminated) replaces the
+// process's own when given.
 bool spawnDetached(const std::string& program, const std::string& argument,
-                   std::function<void(int exitStatus)> onExit = {});
+                   std::function<void(int exitStatus)> onExit = {}, char* const* environment = nullptr);
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 #include "platform/sdl/page_calls.h"
 #else
 #include "platform/sdl/png_writer.h"
+#include "platform/sdl/render_setup.h"
 #endif
 
 namespace platform {
@@ -235,9 +236,9 @@ float WindowBackend::frameSeconds() {
 
 // ------------------------------------------------------------------ drawing
 
-void WindowBackend::submit(SDL_Texture* texture, const std::vector<SDL_Vertex>& v) {
-  if (v.empty()) return;
-  SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), nullptr, 0);
+void WindowBackend::submit(SDL_Texture* texture, const SDL_Vertex* v, std::size_t count) {
+  if (count == 0) return;
+  SDL_RenderGeometry(renderer_, texture, v, static_cast<int>(count), nullptr, 0);
 }
 
 engine::Vec3 WindowBackend::shakeOffset(const engine::Engine& engine) const {
@@ -260,7 +261,7 @@ void WindowBackend::drawFlash(const Viewport& vp) {
   SDL_RenderFillRectF(renderer_, &area);
 }
 
-void WindowBackend::drawWorld(engine::Engine& engine, const Viewport& vp) {
+void WindowBackend::drawWorld(engine::Engine& engine, const Viewport& vp, bool fillsOutput) {
   // A hit-stop keeps the last world picture; the game itself runs on.
   if (!impact_.holding()) {
     engine::Vec3 eye = shakeOffset(engine);
@@ -272,8 +273,12 @@ void WindowBackend::drawWorld(engine::Engine& engine, const Viewport& vp) {
   }
   const SDL_Color bg = toSdl(worldFrame_.background);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-  const SDL_FRect area{vp.x, vp.y, vp.width, vp.height};
-  SDL_RenderFillRectF(renderer_, &area);
+  if (fillsOutput) {
+    SDL_RenderClear(renderer_);  // the same pixels as filling the whole output, without a blended quad
+  } else {
+    const SDL_FRect area{vp.x, vp.y, vp.width, vp.height};
+    SDL_RenderFillRectF(renderer_, &area);
+  }
   // Two ways to hand the frame over: plain-coloured triangles on their own
   // beside textured ones from the atlas, or everything from the atlas (plain
   // colour reads its white block). Each switch between plain and textured
@@ -286,8 +291,12 @@ void WindowBackend::drawWorld(engine::Engine& engine, const Viewport& vp) {
     switches += i > 0 && textured != (worldFrame_.triangles[i - 1].texture != nullptr);
   }
   const bool allFromAtlas = static_cast<double>(switches) * kSwitchCost > static_cast<double>(plain) * kPlainAsTextured;
-  // Consecutive triangles from the same picture go in one call.
-  vertices_.clear();
+  // Consecutive triangles from the same picture go in one call. The whole
+  // frame's vertices are written into one buffer sized once; each call
+  // hands SDL its run of it.
+  vertices_.resize(worldFrame_.triangles.size() * 3);
+  SDL_Vertex* out = vertices_.data();
+  const SDL_Vertex* runStart = out;
   SDL_Texture* runPicture = nullptr;
   const engine::Texture* last = nullptr;
   SDL_Texture* lastPicture = nullptr;
@@ -301,17 +310,22 @@ void WindowBackend::drawWorld(engine::Engine& engine, const Viewport& vp) {
       lastPicture = placed ? textures_->worldAtlas() : t.texture ? textures_->texture(*t.texture) : nullptr;
     }
     if (lastPicture != runPicture) {
-      submit(runPicture, vertices_);
-      vertices_.clear();
+      submit(runPicture, runStart, static_cast<std::size_t>(out - runStart));
+      runStart = out;
       runPicture = lastPicture;
     }
-    for (const DrawVertex& v : t.v) {
-      SDL_Vertex out = toSdl(v);
-      if (placed) out.tex_coord = {place.u0 + v.u * (place.u1 - place.u0), place.v0 + v.v * (place.v1 - place.v0)};
-      vertices_.push_back(out);
+    if (placed) {
+      const float du = place.u1 - place.u0, dv = place.v1 - place.v0;
+      for (const DrawVertex& v : t.v) {
+        *out = toSdl(v);
+        out->tex_coord = {place.u0 + v.u * du, place.v0 + v.v * dv};
+        ++out;
+      }
+    } else {
+      for (const DrawVertex& v : t.v) *out++ = toSdl(v);
     }
   }
-  submit(runPicture, vertices_);
+  submit(runPicture, runStart, static_cast<std::size_t>(out - runStart));
   lastTriangles_ = worldFrame_.triangles.size();
   lastFromAtlas_ = allFromAtlas;
 }
@@ -372,9 +386,10 @@ void WindowBackend::drawInterface(engine::Engine& engine, const Viewport& vp) {
       drawText(cmd, vp);
       continue;
     }
-    vertices_.clear();
-    for (const DrawVertex& v : cmd.vertices) vertices_.push_back(toSdl(v));
-    submit(cmd.sprite ? textures_->sprite(*cmd.sprite) : nullptr, vertices_);
+    vertices_.resize(cmd.vertices.size());
+    std::transform(cmd.vertices.begin(), cmd.vertices.end(), vertices_.begin(),
+                   [](const DrawVertex& v) { return toSdl(v); });
+    submit(cmd.sprite ? textures_->sprite(*cmd.sprite) : nullptr, vertices_.data(), vertices_.size());
   }
 }
 
@@ -398,12 +413,19 @@ void WindowBackend::drawFrame(engine::Engine& engine) {
     fitCanvases(engine.world(), vp.canvasHeight);
   fittedCanvasHeight_ = vp.canvasHeight;
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
-  SDL_RenderClear(renderer_);
   const SDL_Rect clip{static_cast<int>(std::floor(vp.x)), static_cast<int>(std::floor(vp.y)),
                       static_cast<int>(std::ceil(vp.width)), static_cast<int>(std::ceil(vp.height))};
-  SDL_RenderSetClipRect(renderer_, &clip);
-  drawWorld(engine, vp);
+  // A 9:16 to 9:20 output is all picture: no bars to clear first, and
+  // nothing to clip that the output's own edges do not.
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const bool fillsOutput = clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= ow && clip.y + clip.h >= oh;
+  if (!fillsOutput) {
+    SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderSetClipRect(renderer_, &clip);
+  }
+  drawWorld(engine, vp, fillsOutput);
   drawFlash(vp);
   drawInterface(engine, vp);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -499,9 +521,13 @@ void WindowBackend::openUrl(const std::string& url) {
   // xdg-open exits unsuccessfully when nothing on the system takes the address
   // (no browser, or a store address on a desktop).
   const auto failed = failedOpeners_;
-  if (!engine::spawnDetached("xdg-open", url, [failed](int status) {
-        if (status != 0) failed->fetch_add(1);
-      })) {
+  const std::vector<char*> environment = childEnvironment();
+  if (!engine::spawnDetached(
+          "xdg-open", url,
+          [failed](int status) {
+            if (status != 0) failed->fetch_add(1);
+          },
+          environment.data())) {
     report("openURL: xdg-open could not be started for \"" + url + "\"");
     linkFailed();
   }

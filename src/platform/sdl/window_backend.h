@@ -64,8 +64,9 @@ class WindowBackend : public engine::Backend {
 
  private:
   void drawFrame(engine::Engine& engine);
-  void submit(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices);
-  void drawWorld(engine::Engine& engine, const Viewport& vp);
+  void submit(SDL_Texture* texture, const SDL_Vertex* vertices, std::size_t count);
+  // `fillsOutput`: the picture covers the whole output, so the background is a plain clear.
+  void drawWorld(engine::Engine& engine, const Viewport& vp, bool fillsOutput);
   void drawInterface(engine::Engine& engine, const Viewport& vp);
   void drawText(const UiCommand& cmd, const Viewport& vp);
   Viewport viewport() const;

@@ -28,6 +28,13 @@ Vec3 normalized(const Vec3& v) {
   return l > 1e-9f ? v * (1.f / l) : Vec3{0, 1, 0};
 }
 
+// The engine's rotation (q * v * q^-1), spelled out here so the per-vertex
+// loops inline it: the same operations in the same order, so the same bits.
+Vec3 rotateBy(const Quat& q, const Vec3& v) {
+  const Quat r = q * Quat{v.x, v.y, v.z, 0} * q.inverse();
+  return {r.x, r.y, r.z};
+}
+
 // A vertex on its way through the pipeline: view space, lit colour, texture coordinates (v up).
 struct PV {
   Vec3 p;
@@ -78,7 +85,7 @@ struct Camera {
   float focal = 1, nearClip = 0.3f, farClip = 1000;
   float cx = 0, cy = 0;
   Viewport vp;
-  Vec3 toView(const Vec3& w) const { return inv.rotate(w - eye); }
+  Vec3 toView(const Vec3& w) const { return rotateBy(inv, w - eye); }
   Vec2 project(const Vec3& v) const { return {cx + v.x / v.z * focal, cy - v.y / v.z * focal}; }
   // True when a sphere in view space lies wholly outside the view.
   bool outside(const Vec3& c, float r) const {
@@ -326,14 +333,14 @@ void drawMesh(const engine::MeshRenderer& r, const Camera& cam, const Lighting& 
   lit.assign(mesh.vertices.size(), 0);
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
     const MeshVertex& mv = mesh.vertices[i];
-    scratch[i].p = centre + toView.rotate(Vec3::scale(mv.position, scale));
+    scratch[i].p = centre + rotateBy(toView, Vec3::scale(mv.position, scale));
     scratch[i].u = mv.uv.x * repeat.x + offset.x;
     scratch[i].v = mv.uv.y * repeat.y + offset.y;
   }
   // Only vertices of faces that show are lit (about half of a closed mesh).
   auto shown = [&](std::uint32_t i) -> const PV& {
     if (!lit[i]) {
-      const Vec3 n = normalized(toView.rotate(Vec3::scale(mesh.vertices[i].normal, invScale)));
+      const Vec3 n = normalized(rotateBy(toView, Vec3::scale(mesh.vertices[i].normal, invScale)));
       scratch[i].c = shade(m, light, n, normalized(scratch[i].p * -1.f), dot(n, cam.up));
       lit[i] = 1;
     }
@@ -445,10 +452,14 @@ void WorldView::build(const engine::World& world, const ParticleField& particles
   std::vector<char> lit;
   world.forEachObject([&](engine::SceneObject& o) {
     if (!o.activeInHierarchy()) return true;
-    for (const auto* r : o.getComponents<engine::MeshRenderer>())
-      if (r->isEnabled()) drawMesh(*r, cam, light, repeatOf, emit, scratch, lit);
-    for (const auto* line : o.getComponents<engine::LineRenderer>()) {
-      if (!line->isEnabled() || line->positions.size() < 2) continue;
+    // Every object is visited every frame: walk its components in place
+    // rather than collecting them. Meshes first, then lines, as they always came.
+    for (const auto& c : o.components())
+      if (const auto* r = dynamic_cast<const engine::MeshRenderer*>(c.get()); r && r->isEnabled())
+        drawMesh(*r, cam, light, repeatOf, emit, scratch, lit);
+    for (const auto& c : o.components()) {
+      const auto* line = dynamic_cast<const engine::LineRenderer*>(c.get());
+      if (!line || !line->isEnabled() || line->positions.size() < 2) continue;
       const auto n = line->positions.size();
       for (std::size_t i = 0; i + 1 < n; ++i) {
         auto place = [&](const Vec3& p) { return line->useWorldSpace ? p : o.transform().transformPoint(p); };
