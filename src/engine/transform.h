@@ -9,6 +9,9 @@
 namespace engine {
 
 class SceneObject;
+namespace physics_pose {
+class Mover;
+}
 
 class Transform {
  public:
@@ -59,6 +62,7 @@ class Transform {
  private:
   friend class SceneObject;
   friend class World;
+  friend class physics_pose::Mover;
   SceneObject& owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/engine.h"
@@ -51,16 +52,14 @@ struct PhysicsWorld::Touch {
   std::uint64_t a = 0, b = 0;  // serials, a < b
   std::uint32_t slotA = 0, slotB = 0;
   bool trigger = false;
-  Vec2 normal;          // from a towards b (solid pairs)
-  Vec3 velocityAtoB;    // b's velocity minus a's, before the push (solid pairs)
+  Vec2 normal;        // from a towards b (solid pairs)
+  Vec3 velocityAtoB;  // b's velocity minus a's, before the push (solid pairs)
   friend bool operator<(const Touch& x, const Touch& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
 };
 
 namespace {
 
 using physics_pose::isIdentity;
-using physics_pose::moveBy;
-using physics_pose::ParentCheck;
 using physics_pose::Pose;
 using physics_pose::worldPose;
 
@@ -81,9 +80,11 @@ b2Manifold collide(const b2Shape& a, const b2Transform& xa, const b2Shape& b, co
   if (aCircle && bCircle) {
     b2CollideCircles(&m, static_cast<const b2CircleShape*>(&a), xa, static_cast<const b2CircleShape*>(&b), xb);
   } else if (!aCircle && bCircle) {
-    b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(&a), xa, static_cast<const b2CircleShape*>(&b), xb);
+    b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(&a), xa, static_cast<const b2CircleShape*>(&b),
+                              xb);
   } else if (aCircle && !bCircle) {
-    b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(&b), xb, static_cast<const b2CircleShape*>(&a), xa);
+    b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(&b), xb, static_cast<const b2CircleShape*>(&a),
+                              xa);
     flipped = true;
   } else {
     b2CollidePolygons(&m, static_cast<const b2PolygonShape*>(&a), xa, static_cast<const b2PolygonShape*>(&b), xb);
@@ -121,6 +122,21 @@ void tell(SceneObject& object, Collider& other, const Report& r, bool sideA) {
   }
 }
 
+// How many bodies or colliders ahead the step asks for the memory it will
+// read: thousands of them lie scattered over the heap, and waiting for each
+// in turn is most of the step's cost at scale.
+constexpr std::size_t kAhead = 8;
+
+// Every cache line of [first, last]; a hint only, it changes no result.
+void prefetchRange(const void* first, const void* last) {
+  constexpr std::uintptr_t kLine = 64;
+  const auto begin = reinterpret_cast<std::uintptr_t>(first) & ~(kLine - 1);
+  const auto end = reinterpret_cast<std::uintptr_t>(last);
+  for (std::uintptr_t line = begin; line <= end; line += kLine) __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+void prefetchSpan(const Transform& t) { prefetchRange(&t, reinterpret_cast<const char*>(&t) + sizeof(Transform) - 1); }
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {}
@@ -130,7 +146,7 @@ PhysicsWorld::~PhysicsWorld() {
   // registered must not call back into a world that is gone.
   for (Entry& e : entries_)
     if (e.collider) e.collider->world_ = nullptr;
-  for (Rigidbody* b : bodies_) b->world_ = nullptr;
+  for (const Body& b : bodies_) b.body->world_ = nullptr;
 }
 
 PhysicsWorld& PhysicsWorld::of(Engine& engine) {
@@ -197,7 +213,7 @@ void PhysicsWorld::add(Rigidbody& body) {
   if (body.world_) return;
   body.world_ = this;
   body.slot_ = bodies_.size();
-  bodies_.push_back(&body);
+  bodies_.push_back({&body, &body.transform()});
   relink(body.object());
 }
 
@@ -206,7 +222,7 @@ void PhysicsWorld::remove(Rigidbody& body) {
   const std::size_t slot = body.slot_;
   if (slot + 1 != bodies_.size()) {
     bodies_[slot] = bodies_.back();
-    bodies_[slot]->slot_ = slot;
+    bodies_[slot].body->slot_ = slot;
   }
   bodies_.pop_back();
   body.world_ = nullptr;
@@ -226,8 +242,16 @@ void PhysicsWorld::relink(const SceneObject& object) {
 void PhysicsWorld::fixedStep(float dt) {
   integrate(dt);
   physics_pose::ParentPoses poses;
-  for (Entry& e : entries_)
-    if (e.collider) refresh(e, poses);
+  const std::size_t n = entries_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) {
+      if (const Entry& ahead = entries_[i + kAhead]; ahead.collider) {
+        prefetchRange(&ahead.collider->isTrigger, &ahead.collider->collisionGroup);
+        prefetchSpan(ahead.object->transform());
+      }
+    }
+    if (entries_[i].collider) refresh(entries_[i], poses);
+  }
   sortLanes();
   findTouching();
   pushApart();
@@ -235,8 +259,15 @@ void PhysicsWorld::fixedStep(float dt) {
 }
 
 void PhysicsWorld::integrate(float dt) {
-  ParentCheck parents;
-  for (Rigidbody* b : bodies_) {
+  physics_pose::Mover mover(engine_.world());
+  const std::size_t n = bodies_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) {
+      const Rigidbody& body = *bodies_[i + kAhead].body;
+      prefetchRange(&body.isKinematic, &body.velocity_);
+      prefetchSpan(*bodies_[i + kAhead].transform);
+    }
+    Rigidbody* b = bodies_[i].body;
     Vec3 v = b->velocity_;
     if (b->isDynamic()) {
       if (b->useGravity) {
@@ -251,7 +282,7 @@ void PhysicsWorld::integrate(float dt) {
       b->velocity_ = v;
     }
     if (v.x == 0 && v.y == 0) continue;
-    moveBy(b->transform(), v.x * dt, v.y * dt, parents);
+    mover.moveBy(*bodies_[i].transform, v.x * dt, v.y * dt);
   }
 }
 
@@ -447,8 +478,8 @@ void PhysicsWorld::pushApart() {
     if (total <= 0) continue;
     auto shove = [&](Entry& e, float share, float sign) {
       if (share <= 0) return;
-      ParentCheck parents;
-      moveBy(e.body->transform(), sign * n.x * depth * share, sign * n.y * depth * share, parents);
+      physics_pose::Mover mover(engine_.world());
+      mover.moveBy(e.body->transform(), sign * n.x * depth * share, sign * n.y * depth * share);
       // Stop the motion into the other side; sliding along it stays.
       Vec3 v = e.body->velocity_;
       const float into = sign * (v.x * n.x + v.y * n.y);

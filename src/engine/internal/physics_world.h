@@ -36,6 +36,7 @@ class Collider;
 class Engine;
 class Rigidbody;
 class SceneObject;
+class Transform;
 
 class PhysicsWorld : public FrameSystem {
  public:
@@ -87,11 +88,15 @@ class PhysicsWorld : public FrameSystem {
   std::vector<std::uint32_t> freeSlots_;
   // Slots left since the last step: reused only once the lanes have let go of them.
   std::vector<std::uint32_t> leftSlots_;
-  std::vector<Lane> lanes_;  // lane 0 is the open one
+  std::vector<Lane> lanes_;            // lane 0 is the open one
   std::vector<std::uint32_t> merged_;  // room for merging newcomers into a lane
   std::size_t live_ = 0;
-  std::vector<Rigidbody*> bodies_;
-  std::vector<Touch> touching_;  // this step's touching pairs, by serials
+  struct Body {
+    Rigidbody* body;
+    Transform* transform;  // the body's own, kept here so the step need not reach it through the object
+  };
+  std::vector<Body> bodies_;
+  std::vector<Touch> touching_;                                    // this step's touching pairs, by serials
   std::vector<std::pair<std::uint64_t, std::uint64_t>> previous_;  // last step's, sorted
   std::uint64_t nextSerial_ = 1;
 };
