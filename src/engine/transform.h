@@ -63,14 +63,15 @@ class Transform {
   friend class SceneObject;
   friend class World;
   friend class physics_pose::Mover;
+  void touched();
   SceneObject& owner_;
+  // What a step over thousands of transforms reads, side by side.
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  std::uint64_t changes_ = 0;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};
-  void touched();
-  std::uint64_t changes_ = 0;
+  std::vector<Transform*> children_;
 };
 
 }  // namespace engine

@@ -116,6 +116,10 @@ class Mover {
     t.setPosition(p);
   }
 
+  // Where the fields the step reads of a transform begin and end.
+  static const void* poseBegin(const Transform& t) { return &t.parent_; }
+  static const void* poseEnd(const Transform& t) { return &t.localScale_ + 1; }
+
  private:
   World& world_;
   ParentCheck parents_;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 #include "engine/engine.h"
 #include "engine/internal/physics_pose.h"
@@ -32,7 +33,9 @@ struct PhysicsWorld::Entry {
   Vec3 builtForScale{std::numeric_limits<float>::quiet_NaN(), 0, 0};
   ColliderShape::Kind kind = ColliderShape::Kind::Circle;
   b2CircleShape circle;
-  b2PolygonShape box;
+  // Boxes are few (the belt's items are circles): made on a slot's first box
+  // and kept with the slot, so an entry stays small for the step's passes.
+  std::unique_ptr<b2PolygonShape> box;
   b2Transform xf{b2Vec2(0, 0), b2Rot(0)};
   b2AABB bounds{b2Vec2(0, 0), b2Vec2(0, 0)};
   std::uint64_t poseStamp = 0;  // the transform chain's stamp the outline was taken at
@@ -42,9 +45,10 @@ struct PhysicsWorld::Entry {
   std::uint32_t lane = 0;
 
   const b2Shape& shape() const {
-    return kind == ColliderShape::Kind::Circle ? static_cast<const b2Shape&>(circle) : static_cast<const b2Shape&>(box);
+    return kind == ColliderShape::Kind::Circle ? static_cast<const b2Shape&>(circle)
+                                               : static_cast<const b2Shape&>(*box);
   }
-  float shapeRadius() const { return kind == ColliderShape::Kind::Circle ? circle.m_radius : box.m_radius; }
+  float shapeRadius() const { return kind == ColliderShape::Kind::Circle ? circle.m_radius : box->m_radius; }
   bool isDynamic() const { return body && body->isDynamic(); }
 };
 
@@ -135,7 +139,9 @@ void prefetchRange(const void* first, const void* last) {
   for (std::uintptr_t line = begin; line <= end; line += kLine) __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
-void prefetchSpan(const Transform& t) { prefetchRange(&t, reinterpret_cast<const char*>(&t) + sizeof(Transform) - 1); }
+void prefetchPose(const Transform& t) {
+  prefetchRange(physics_pose::Mover::poseBegin(t), static_cast<const char*>(physics_pose::Mover::poseEnd(t)) - 1);
+}
 
 }  // namespace
 
@@ -164,6 +170,7 @@ void PhysicsWorld::add(Collider& collider) {
   if (freeSlots_.empty()) {
     slot = static_cast<std::uint32_t>(entries_.size());
     entries_.emplace_back();
+    keys_.emplace_back();
   } else {
     slot = freeSlots_.back();
     freeSlots_.pop_back();
@@ -182,6 +189,7 @@ void PhysicsWorld::add(Collider& collider) {
   collider.serial_ = e.serial;
   ++live_;
   e.lane = laneFor(collider.collisionGroup);
+  keys_[slot].lane = e.lane;
   lanes_[e.lane].order.push_back(slot);
   physics_pose::ParentPoses poses;
   refresh(e, poses);
@@ -194,6 +202,7 @@ void PhysicsWorld::remove(Collider& collider) {
   entries_[slot].collider = nullptr;
   entries_[slot].object = nullptr;
   entries_[slot].body = nullptr;
+  keys_[slot].lane = kGone;
   leftSlots_.push_back(slot);
   --live_;
   collider.world_ = nullptr;
@@ -247,7 +256,7 @@ void PhysicsWorld::fixedStep(float dt) {
     if (i + kAhead < n) {
       if (const Entry& ahead = entries_[i + kAhead]; ahead.collider) {
         prefetchRange(&ahead.collider->isTrigger, &ahead.collider->collisionGroup);
-        prefetchSpan(ahead.object->transform());
+        prefetchPose(ahead.object->transform());
       }
     }
     if (entries_[i].collider) refresh(entries_[i], poses);
@@ -265,7 +274,7 @@ void PhysicsWorld::integrate(float dt) {
     if (i + kAhead < n) {
       const Rigidbody& body = *bodies_[i + kAhead].body;
       prefetchRange(&body.isKinematic, &body.velocity_);
-      prefetchSpan(*bodies_[i + kAhead].transform);
+      prefetchPose(*bodies_[i + kAhead].transform);
     }
     Rigidbody* b = bodies_[i].body;
     Vec3 v = b->velocity_;
@@ -287,12 +296,14 @@ void PhysicsWorld::integrate(float dt) {
 }
 
 void PhysicsWorld::refresh(Entry& e, physics_pose::ParentPoses& poses) {
+  const auto slot = static_cast<std::uint32_t>(&e - entries_.data());
   e.trigger = e.collider->isTrigger;
   e.group = e.collider->collisionGroup;
   if (lanes_[e.lane].group != (e.group < 0 ? e.group : 0)) {
     // The lane's pass at this step's sort lets go of the old place.
     e.lane = laneFor(e.group);
-    lanes_[e.lane].order.push_back(static_cast<std::uint32_t>(&e - entries_.data()));
+    keys_[slot].lane = e.lane;
+    lanes_[e.lane].order.push_back(slot);
   }
   // Nothing up the hierarchy moved: the outline from last time still holds.
   const Transform& t = e.object->transform();
@@ -310,9 +321,10 @@ void PhysicsWorld::refresh(Entry& e, physics_pose::ParentPoses& poses) {
       e.circle.m_p.Set(s.center.x, s.center.y);
       e.circle.m_radius = std::max(s.radius, kMinExtent);
     } else {
-      e.box.SetAsBox(std::max(s.halfSize.x, kMinExtent), std::max(s.halfSize.y, kMinExtent),
-                     b2Vec2(s.center.x, s.center.y), 0);
-      e.box.m_radius = 0;  // exact outline: touching means overlapping, not "within a skin"
+      if (!e.box) e.box = std::make_unique<b2PolygonShape>();
+      e.box->SetAsBox(std::max(s.halfSize.x, kMinExtent), std::max(s.halfSize.y, kMinExtent),
+                      b2Vec2(s.center.x, s.center.y), 0);
+      e.box->m_radius = 0;  // exact outline: touching means overlapping, not "within a skin"
     }
     e.builtForScale = scale;
   }
@@ -335,16 +347,17 @@ void PhysicsWorld::refresh(Entry& e, physics_pose::ParentPoses& poses) {
     e.bounds.lowerBound.Set(c.x - r, c.y - r);
     e.bounds.upperBound.Set(c.x + r, c.y + r);
   } else {
-    e.box.ComputeAABB(&e.bounds, e.xf, 0);
+    e.box->ComputeAABB(&e.bounds, e.xf, 0);
   }
+  keys_[slot] = {e.bounds.lowerBound.x, e.bounds.upperBound.x, e.lane};
 }
 
 void PhysicsWorld::sortLanes() {
-  auto lowX = [this](std::uint32_t slot) { return entries_[slot].bounds.lowerBound.x; };
+  auto lowX = [this](std::uint32_t slot) { return keys_[slot].lowX; };
   for (std::uint32_t l = 0; l < lanes_.size(); ++l) {
     Lane& lane = lanes_[l];
     std::vector<std::uint32_t>& order = lane.order;
-    auto stays = [&](std::uint32_t slot) { return entries_[slot].collider && entries_[slot].lane == l; };
+    auto stays = [&](std::uint32_t slot) { return keys_[slot].lane == l; };
     // Insertion sort of the colliders already placed: the order barely
     // changes between steps. The same pass drops the places of colliders
     // that left or changed lanes.
@@ -392,9 +405,8 @@ void PhysicsWorld::findTouching() {
 void PhysicsWorld::sweepWithin(const Lane& lane) {
   const std::size_t n = lane.order.size();
   for (std::size_t i = 0; i < n; ++i) {
-    const float reach = entries_[lane.order[i]].bounds.upperBound.x;
-    for (std::size_t j = i + 1; j < n && entries_[lane.order[j]].bounds.lowerBound.x <= reach; ++j)
-      test(lane.order[i], lane.order[j]);
+    const float reach = keys_[lane.order[i]].highX;
+    for (std::size_t j = i + 1; j < n && keys_[lane.order[j]].lowX <= reach; ++j) test(lane.order[i], lane.order[j]);
   }
 }
 
@@ -404,15 +416,15 @@ void PhysicsWorld::sweepWithin(const Lane& lane) {
 void PhysicsWorld::sweepBetween(const Lane& first, const Lane& second) {
   const std::vector<std::uint32_t>& a = first.order;
   const std::vector<std::uint32_t>& b = second.order;
-  auto low = [&](std::uint32_t slot) { return entries_[slot].bounds.lowerBound.x; };
+  auto low = [&](std::uint32_t slot) { return keys_[slot].lowX; };
   std::size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
     if (low(a[i]) <= low(b[j])) {
-      const float reach = entries_[a[i]].bounds.upperBound.x;
+      const float reach = keys_[a[i]].highX;
       for (std::size_t k = j; k < b.size() && low(b[k]) <= reach; ++k) test(a[i], b[k]);
       ++i;
     } else {
-      const float reach = entries_[b[j]].bounds.upperBound.x;
+      const float reach = keys_[b[j]].highX;
       for (std::size_t k = i; k < a.size() && low(a[k]) <= reach; ++k) test(b[j], a[k]);
       ++j;
     }

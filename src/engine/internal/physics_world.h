@@ -85,6 +85,14 @@ class PhysicsWorld : public FrameSystem {
 
   Engine& engine_;
   std::vector<Entry> entries_;  // slot = index; a free slot has no collider
+  // What the sort and the sweeps read of every slot, packed apart from the
+  // entries: they visit the slots in order along x, all over the entries.
+  static constexpr std::uint32_t kGone = ~std::uint32_t{0};
+  struct SortKey {
+    float lowX = 0, highX = 0;   // the bounds along x
+    std::uint32_t lane = kGone;  // the entry's lane; kGone for a free slot
+  };
+  std::vector<SortKey> keys_;
   std::vector<std::uint32_t> freeSlots_;
   // Slots left since the last step: reused only once the lanes have let go of them.
   std::vector<std::uint32_t> leftSlots_;
