@@ -105,10 +105,11 @@ struct Report {
   Vec3 velocityAtoB;  // b's velocity minus a's at the touch
 };
 
-void tell(SceneObject& object, Collider& other, const Report& r, bool sideA) {
+// `listeners` is room lent by the caller: a strike of the hammer tells
+// thousands of objects in one step.
+void tell(SceneObject& object, Collider& other, const Report& r, bool sideA, std::vector<Ref<Component>>& listeners) {
   if (!object.activeInHierarchy()) return;
-  std::vector<Ref<Component>> listeners;
-  listeners.reserve(object.components().size());
+  listeners.clear();
   for (const auto& c : object.components()) listeners.emplace_back(c.get());
   const Ref<SceneObject> alive(&object);
   for (const Ref<Component>& ref : listeners) {
@@ -522,15 +523,16 @@ void PhysicsWorld::report() {
 
   // Hooks may switch colliders, move objects or destroy them: every report
   // re-checks that both sides are still what they were at the step.
+  std::vector<Ref<Component>> listeners;
   for (const Report& r : began) {
     Collider* a = r.a.get();
     Collider* b = r.b.get();
     if (!a || !b || a->serial_ != r.serialA || b->serial_ != r.serialB) continue;
-    tell(a->object(), *b, r, true);
+    tell(a->object(), *b, r, true, listeners);
     a = r.a.get();
     b = r.b.get();
     if (!a || !b) continue;
-    tell(b->object(), *a, r, false);
+    tell(b->object(), *a, r, false, listeners);
   }
 }
 
