@@ -17,6 +17,10 @@
 // cost the same however many colliders there are; a leaver's place is
 // cleared in the next step's single pass over each lane.
 //
+// At scale the step is bound by memory, not arithmetic: the passes over the
+// bodies and the colliders ask for their scattered blocks a few ahead, and
+// the sort and the sweeps read a packed array of each slot's extent along x.
+//
 // Box2D's world solver is not used: it runs one timed island per body, which
 // costs far more than a belt of sensors needs; the shapes, bounds and
 // manifolds are Box2D's.
