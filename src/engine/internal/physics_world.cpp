@@ -131,6 +131,12 @@ void tell(SceneObject& object, Collider& other, const Report& r, bool sideA, std
 // read: thousands of them lie scattered over the heap, and waiting for each
 // in turn is most of the step's cost at scale.
 constexpr std::size_t kAhead = 8;
+// Below this many the blocks stay in the caches from step to step, and
+// asking ahead would only add instructions.
+constexpr std::size_t kPrefetchFrom = 2048;
+
+// How far ahead a pass over `n` bodies or colliders asks: as far as `n`, so never, when they are few.
+std::size_t aheadFor(std::size_t n) { return n >= kPrefetchFrom ? kAhead : n; }
 
 // Every cache line of [first, last]; a hint only, it changes no result.
 void prefetchRange(const void* first, const void* last) {
@@ -253,9 +259,10 @@ void PhysicsWorld::fixedStep(float dt) {
   integrate(dt);
   physics_pose::ParentPoses poses;
   const std::size_t n = entries_.size();
+  const std::size_t step = aheadFor(n);
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) {
-      if (const Entry& ahead = entries_[i + kAhead]; ahead.collider) {
+    if (i + step < n) {
+      if (const Entry& ahead = entries_[i + step]; ahead.collider) {
         prefetchRange(&ahead.collider->isTrigger, &ahead.collider->collisionGroup);
         prefetchPose(ahead.object->transform());
       }
@@ -271,11 +278,12 @@ void PhysicsWorld::fixedStep(float dt) {
 void PhysicsWorld::integrate(float dt) {
   physics_pose::Mover mover(engine_.world());
   const std::size_t n = bodies_.size();
+  const std::size_t step = aheadFor(n);
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) {
-      const Rigidbody& body = *bodies_[i + kAhead].body;
+    if (i + step < n) {
+      const Rigidbody& body = *bodies_[i + step].body;
       prefetchRange(&body.isKinematic, &body.velocity_);
-      prefetchPose(*bodies_[i + kAhead].transform);
+      prefetchPose(*bodies_[i + step].transform);
     }
     Rigidbody* b = bodies_[i].body;
     Vec3 v = b->velocity_;
