@@ -47,9 +47,10 @@ class Collider : public Component {
   SB_COMPONENT(Collider)
  public:
   bool isTrigger = false;
-  Vec3 center;  // offset of the outline from the object's origin, local units
   // Colliders that share a negative group never meet; 0 and positive meet everything.
+  // (Next to isTrigger: the physics step reads both of every collider each step.)
   int collisionGroup = 0;
+  Vec3 center;  // offset of the outline from the object's origin, local units
 
   // The enabled Rigidbody on this collider's own object, if any.
   Rigidbody* attachedRigidbody() const;

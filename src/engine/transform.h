@@ -9,6 +9,9 @@
 namespace engine {
 
 class SceneObject;
+namespace physics_pose {
+class Mover;
+}
 
 class Transform {
  public:
@@ -59,14 +62,16 @@ class Transform {
  private:
   friend class SceneObject;
   friend class World;
+  friend class physics_pose::Mover;
+  void touched();
   SceneObject& owner_;
+  // What a step over thousands of transforms reads, side by side.
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  std::uint64_t changes_ = 0;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};
-  void touched();
-  std::uint64_t changes_ = 0;
+  std::vector<Transform*> children_;
 };
 
 }  // namespace engine

@@ -362,4 +362,29 @@ TEST_F(PhysicsTest, KeptStateFollowsGroupChangesParentMovesAndReusedSlots) {
   EXPECT_EQ(physics().colliderCount(), 21u);
 }
 
+TEST_F(PhysicsTest, AReusedSlotTakesTheNewCollidersOwnOutline) {
+  // A wide box and a small ball take turns in one slot beside a gate: each
+  // meets the gate by its own outline, never by the one the slot held.
+  load(R"({"id":"gate","components":[{"type":"BoxCollider","size":[1,1,1],"isTrigger":true},{"type":"ContactProbe"}]},
+          {"id":"wide","position":[3,0,0],"components":[{"type":"Rigidbody","isKinematic":true},{"type":"BoxCollider","size":[8,1,1]},{"type":"ContactProbe"}]},
+          {"id":"ball","position":[3,0,0],"components":[{"type":"Rigidbody","isKinematic":true},{"type":"SphereCollider","radius":0.3,"enabled":false},{"type":"ContactProbe"}]})");
+  auto* wide = find("wide")->getComponent<engine::BoxCollider>();
+  auto* ball = find("ball")->getComponent<engine::SphereCollider>();
+  step(2);
+  EXPECT_EQ(probe("wide")->triggers, 1);
+  for (int round = 0; round < 2; ++round) {
+    wide->setEnabled(false);
+    step(1);
+    ball->setEnabled(true);
+    step(2);
+    EXPECT_EQ(probe("ball")->triggers, 0) << "the ball is far from the gate; round " << round;
+    ball->setEnabled(false);
+    step(1);
+    wide->setEnabled(true);
+    step(2);
+    EXPECT_EQ(probe("wide")->triggers, 2 + round) << "the box reaches the gate again; round " << round;
+  }
+  EXPECT_EQ(physics().colliderCount(), 2u);
+}
+
 }  // namespace

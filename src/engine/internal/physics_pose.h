@@ -3,10 +3,13 @@
 // and moving a body by a world-space step without the round trip through
 // its world position.
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 
 #include "engine/math.h"
+#include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "engine/world.h"
 
 namespace engine::physics_pose {
 
@@ -88,28 +91,38 @@ class ParentCheck {
   bool rootPlain_ = false;
 };
 
-// Moves a transform by a world-space step without the round trip through
-// its world position.
-inline void moveBy(Transform& t, float dx, float dy, ParentCheck& parents) {
-  parents.forget(t);
-  Vec3 local = t.localPosition();
-  const Transform* parent = t.parent();
-  if (!parent) {
-    local.x += dx;
-    local.y += dy;
-    t.setLocalPosition(local);
-    return;
+// Moves transforms by world-space steps without the round trip through
+// their world positions. Each move draws its stamp from the world's pose
+// clock, as the transform's own setter does, in the same order, but without
+// reaching the clock through every transform's object: the step moves
+// thousands of transforms that all share one world.
+class Mover {
+ public:
+  explicit Mover(World& world) : world_(world) {}
+
+  void moveBy(Transform& t, float dx, float dy) {
+    assert(&t.object().world() == &world_ && "a transform of another world");
+    parents_.forget(t);
+    const Transform* parent = t.parent();
+    if (!parent || parents_.isPlain(*parent)) {
+      t.localPosition_.x += dx;
+      t.localPosition_.y += dy;
+      t.changes_ = world_.nextPoseStamp();
+      return;
+    }
+    Vec3 p = t.position();
+    p.x += dx;
+    p.y += dy;
+    t.setPosition(p);
   }
-  if (parents.isPlain(*parent)) {
-    local.x += dx;
-    local.y += dy;
-    t.setLocalPosition(local);
-    return;
-  }
-  Vec3 p = t.position();
-  p.x += dx;
-  p.y += dy;
-  t.setPosition(p);
-}
+
+  // Where the fields the step reads of a transform begin and end.
+  static const void* poseBegin(const Transform& t) { return &t.parent_; }
+  static const void* poseEnd(const Transform& t) { return &t.localScale_ + 1; }
+
+ private:
+  World& world_;
+  ParentCheck parents_;
+};
 
 }  // namespace engine::physics_pose

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <memory>
 
 #include "engine/engine.h"
 #include "engine/internal/physics_pose.h"
@@ -31,7 +33,9 @@ struct PhysicsWorld::Entry {
   Vec3 builtForScale{std::numeric_limits<float>::quiet_NaN(), 0, 0};
   ColliderShape::Kind kind = ColliderShape::Kind::Circle;
   b2CircleShape circle;
-  b2PolygonShape box;
+  // Boxes are few (the belt's items are circles): made on a slot's first box
+  // and kept with the slot, so an entry stays small for the step's passes.
+  std::unique_ptr<b2PolygonShape> box;
   b2Transform xf{b2Vec2(0, 0), b2Rot(0)};
   b2AABB bounds{b2Vec2(0, 0), b2Vec2(0, 0)};
   std::uint64_t poseStamp = 0;  // the transform chain's stamp the outline was taken at
@@ -41,9 +45,10 @@ struct PhysicsWorld::Entry {
   std::uint32_t lane = 0;
 
   const b2Shape& shape() const {
-    return kind == ColliderShape::Kind::Circle ? static_cast<const b2Shape&>(circle) : static_cast<const b2Shape&>(box);
+    return kind == ColliderShape::Kind::Circle ? static_cast<const b2Shape&>(circle)
+                                               : static_cast<const b2Shape&>(*box);
   }
-  float shapeRadius() const { return kind == ColliderShape::Kind::Circle ? circle.m_radius : box.m_radius; }
+  float shapeRadius() const { return kind == ColliderShape::Kind::Circle ? circle.m_radius : box->m_radius; }
   bool isDynamic() const { return body && body->isDynamic(); }
 };
 
@@ -51,16 +56,14 @@ struct PhysicsWorld::Touch {
   std::uint64_t a = 0, b = 0;  // serials, a < b
   std::uint32_t slotA = 0, slotB = 0;
   bool trigger = false;
-  Vec2 normal;          // from a towards b (solid pairs)
-  Vec3 velocityAtoB;    // b's velocity minus a's, before the push (solid pairs)
+  Vec2 normal;        // from a towards b (solid pairs)
+  Vec3 velocityAtoB;  // b's velocity minus a's, before the push (solid pairs)
   friend bool operator<(const Touch& x, const Touch& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
 };
 
 namespace {
 
 using physics_pose::isIdentity;
-using physics_pose::moveBy;
-using physics_pose::ParentCheck;
 using physics_pose::Pose;
 using physics_pose::worldPose;
 
@@ -81,9 +84,11 @@ b2Manifold collide(const b2Shape& a, const b2Transform& xa, const b2Shape& b, co
   if (aCircle && bCircle) {
     b2CollideCircles(&m, static_cast<const b2CircleShape*>(&a), xa, static_cast<const b2CircleShape*>(&b), xb);
   } else if (!aCircle && bCircle) {
-    b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(&a), xa, static_cast<const b2CircleShape*>(&b), xb);
+    b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(&a), xa, static_cast<const b2CircleShape*>(&b),
+                              xb);
   } else if (aCircle && !bCircle) {
-    b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(&b), xb, static_cast<const b2CircleShape*>(&a), xa);
+    b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(&b), xb, static_cast<const b2CircleShape*>(&a),
+                              xa);
     flipped = true;
   } else {
     b2CollidePolygons(&m, static_cast<const b2PolygonShape*>(&a), xa, static_cast<const b2PolygonShape*>(&b), xb);
@@ -100,10 +105,11 @@ struct Report {
   Vec3 velocityAtoB;  // b's velocity minus a's at the touch
 };
 
-void tell(SceneObject& object, Collider& other, const Report& r, bool sideA) {
+// `listeners` is room lent by the caller: a strike of the hammer tells
+// thousands of objects in one step.
+void tell(SceneObject& object, Collider& other, const Report& r, bool sideA, std::vector<Ref<Component>>& listeners) {
   if (!object.activeInHierarchy()) return;
-  std::vector<Ref<Component>> listeners;
-  listeners.reserve(object.components().size());
+  listeners.clear();
   for (const auto& c : object.components()) listeners.emplace_back(c.get());
   const Ref<SceneObject> alive(&object);
   for (const Ref<Component>& ref : listeners) {
@@ -121,6 +127,29 @@ void tell(SceneObject& object, Collider& other, const Report& r, bool sideA) {
   }
 }
 
+// How many bodies or colliders ahead the step asks for the memory it will
+// read: thousands of them lie scattered over the heap, and waiting for each
+// in turn is most of the step's cost at scale.
+constexpr std::size_t kAhead = 8;
+// Below this many the blocks stay in the caches from step to step, and
+// asking ahead would only add instructions.
+constexpr std::size_t kPrefetchFrom = 2048;
+
+// How far ahead a pass over `n` bodies or colliders asks: as far as `n`, so never, when they are few.
+std::size_t aheadFor(std::size_t n) { return n >= kPrefetchFrom ? kAhead : n; }
+
+// Every cache line of [first, last]; a hint only, it changes no result.
+void prefetchRange(const void* first, const void* last) {
+  constexpr std::uintptr_t kLine = 64;
+  const auto begin = reinterpret_cast<std::uintptr_t>(first) & ~(kLine - 1);
+  const auto end = reinterpret_cast<std::uintptr_t>(last);
+  for (std::uintptr_t line = begin; line <= end; line += kLine) __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+void prefetchPose(const Transform& t) {
+  prefetchRange(physics_pose::Mover::poseBegin(t), static_cast<const char*>(physics_pose::Mover::poseEnd(t)) - 1);
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {}
@@ -130,7 +159,7 @@ PhysicsWorld::~PhysicsWorld() {
   // registered must not call back into a world that is gone.
   for (Entry& e : entries_)
     if (e.collider) e.collider->world_ = nullptr;
-  for (Rigidbody* b : bodies_) b->world_ = nullptr;
+  for (const Body& b : bodies_) b.body->world_ = nullptr;
 }
 
 PhysicsWorld& PhysicsWorld::of(Engine& engine) {
@@ -148,6 +177,7 @@ void PhysicsWorld::add(Collider& collider) {
   if (freeSlots_.empty()) {
     slot = static_cast<std::uint32_t>(entries_.size());
     entries_.emplace_back();
+    keys_.emplace_back();
   } else {
     slot = freeSlots_.back();
     freeSlots_.pop_back();
@@ -166,6 +196,7 @@ void PhysicsWorld::add(Collider& collider) {
   collider.serial_ = e.serial;
   ++live_;
   e.lane = laneFor(collider.collisionGroup);
+  keys_[slot].lane = e.lane;
   lanes_[e.lane].order.push_back(slot);
   physics_pose::ParentPoses poses;
   refresh(e, poses);
@@ -178,6 +209,7 @@ void PhysicsWorld::remove(Collider& collider) {
   entries_[slot].collider = nullptr;
   entries_[slot].object = nullptr;
   entries_[slot].body = nullptr;
+  keys_[slot].lane = kGone;
   leftSlots_.push_back(slot);
   --live_;
   collider.world_ = nullptr;
@@ -197,7 +229,7 @@ void PhysicsWorld::add(Rigidbody& body) {
   if (body.world_) return;
   body.world_ = this;
   body.slot_ = bodies_.size();
-  bodies_.push_back(&body);
+  bodies_.push_back({&body, &body.transform()});
   relink(body.object());
 }
 
@@ -206,7 +238,7 @@ void PhysicsWorld::remove(Rigidbody& body) {
   const std::size_t slot = body.slot_;
   if (slot + 1 != bodies_.size()) {
     bodies_[slot] = bodies_.back();
-    bodies_[slot]->slot_ = slot;
+    bodies_[slot].body->slot_ = slot;
   }
   bodies_.pop_back();
   body.world_ = nullptr;
@@ -226,8 +258,17 @@ void PhysicsWorld::relink(const SceneObject& object) {
 void PhysicsWorld::fixedStep(float dt) {
   integrate(dt);
   physics_pose::ParentPoses poses;
-  for (Entry& e : entries_)
-    if (e.collider) refresh(e, poses);
+  const std::size_t n = entries_.size();
+  const std::size_t step = aheadFor(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + step < n) {
+      if (const Entry& ahead = entries_[i + step]; ahead.collider) {
+        prefetchRange(&ahead.collider->isTrigger, &ahead.collider->collisionGroup);
+        prefetchPose(ahead.object->transform());
+      }
+    }
+    if (entries_[i].collider) refresh(entries_[i], poses);
+  }
   sortLanes();
   findTouching();
   pushApart();
@@ -235,8 +276,16 @@ void PhysicsWorld::fixedStep(float dt) {
 }
 
 void PhysicsWorld::integrate(float dt) {
-  ParentCheck parents;
-  for (Rigidbody* b : bodies_) {
+  physics_pose::Mover mover(engine_.world());
+  const std::size_t n = bodies_.size();
+  const std::size_t step = aheadFor(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + step < n) {
+      const Rigidbody& body = *bodies_[i + step].body;
+      prefetchRange(&body.isKinematic, &body.velocity_);
+      prefetchPose(*bodies_[i + step].transform);
+    }
+    Rigidbody* b = bodies_[i].body;
     Vec3 v = b->velocity_;
     if (b->isDynamic()) {
       if (b->useGravity) {
@@ -251,17 +300,19 @@ void PhysicsWorld::integrate(float dt) {
       b->velocity_ = v;
     }
     if (v.x == 0 && v.y == 0) continue;
-    moveBy(b->transform(), v.x * dt, v.y * dt, parents);
+    mover.moveBy(*bodies_[i].transform, v.x * dt, v.y * dt);
   }
 }
 
 void PhysicsWorld::refresh(Entry& e, physics_pose::ParentPoses& poses) {
+  const auto slot = static_cast<std::uint32_t>(&e - entries_.data());
   e.trigger = e.collider->isTrigger;
   e.group = e.collider->collisionGroup;
   if (lanes_[e.lane].group != (e.group < 0 ? e.group : 0)) {
     // The lane's pass at this step's sort lets go of the old place.
     e.lane = laneFor(e.group);
-    lanes_[e.lane].order.push_back(static_cast<std::uint32_t>(&e - entries_.data()));
+    keys_[slot].lane = e.lane;
+    lanes_[e.lane].order.push_back(slot);
   }
   // Nothing up the hierarchy moved: the outline from last time still holds.
   const Transform& t = e.object->transform();
@@ -279,9 +330,10 @@ void PhysicsWorld::refresh(Entry& e, physics_pose::ParentPoses& poses) {
       e.circle.m_p.Set(s.center.x, s.center.y);
       e.circle.m_radius = std::max(s.radius, kMinExtent);
     } else {
-      e.box.SetAsBox(std::max(s.halfSize.x, kMinExtent), std::max(s.halfSize.y, kMinExtent),
-                     b2Vec2(s.center.x, s.center.y), 0);
-      e.box.m_radius = 0;  // exact outline: touching means overlapping, not "within a skin"
+      if (!e.box) e.box = std::make_unique<b2PolygonShape>();
+      e.box->SetAsBox(std::max(s.halfSize.x, kMinExtent), std::max(s.halfSize.y, kMinExtent),
+                      b2Vec2(s.center.x, s.center.y), 0);
+      e.box->m_radius = 0;  // exact outline: touching means overlapping, not "within a skin"
     }
     e.builtForScale = scale;
   }
@@ -304,16 +356,17 @@ void PhysicsWorld::refresh(Entry& e, physics_pose::ParentPoses& poses) {
     e.bounds.lowerBound.Set(c.x - r, c.y - r);
     e.bounds.upperBound.Set(c.x + r, c.y + r);
   } else {
-    e.box.ComputeAABB(&e.bounds, e.xf, 0);
+    e.box->ComputeAABB(&e.bounds, e.xf, 0);
   }
+  keys_[slot] = {e.bounds.lowerBound.x, e.bounds.upperBound.x, e.lane};
 }
 
 void PhysicsWorld::sortLanes() {
-  auto lowX = [this](std::uint32_t slot) { return entries_[slot].bounds.lowerBound.x; };
+  auto lowX = [this](std::uint32_t slot) { return keys_[slot].lowX; };
   for (std::uint32_t l = 0; l < lanes_.size(); ++l) {
     Lane& lane = lanes_[l];
     std::vector<std::uint32_t>& order = lane.order;
-    auto stays = [&](std::uint32_t slot) { return entries_[slot].collider && entries_[slot].lane == l; };
+    auto stays = [&](std::uint32_t slot) { return keys_[slot].lane == l; };
     // Insertion sort of the colliders already placed: the order barely
     // changes between steps. The same pass drops the places of colliders
     // that left or changed lanes.
@@ -361,9 +414,8 @@ void PhysicsWorld::findTouching() {
 void PhysicsWorld::sweepWithin(const Lane& lane) {
   const std::size_t n = lane.order.size();
   for (std::size_t i = 0; i < n; ++i) {
-    const float reach = entries_[lane.order[i]].bounds.upperBound.x;
-    for (std::size_t j = i + 1; j < n && entries_[lane.order[j]].bounds.lowerBound.x <= reach; ++j)
-      test(lane.order[i], lane.order[j]);
+    const float reach = keys_[lane.order[i]].highX;
+    for (std::size_t j = i + 1; j < n && keys_[lane.order[j]].lowX <= reach; ++j) test(lane.order[i], lane.order[j]);
   }
 }
 
@@ -373,15 +425,15 @@ void PhysicsWorld::sweepWithin(const Lane& lane) {
 void PhysicsWorld::sweepBetween(const Lane& first, const Lane& second) {
   const std::vector<std::uint32_t>& a = first.order;
   const std::vector<std::uint32_t>& b = second.order;
-  auto low = [&](std::uint32_t slot) { return entries_[slot].bounds.lowerBound.x; };
+  auto low = [&](std::uint32_t slot) { return keys_[slot].lowX; };
   std::size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
     if (low(a[i]) <= low(b[j])) {
-      const float reach = entries_[a[i]].bounds.upperBound.x;
+      const float reach = keys_[a[i]].highX;
       for (std::size_t k = j; k < b.size() && low(b[k]) <= reach; ++k) test(a[i], b[k]);
       ++i;
     } else {
-      const float reach = entries_[b[j]].bounds.upperBound.x;
+      const float reach = keys_[b[j]].highX;
       for (std::size_t k = i; k < a.size() && low(a[k]) <= reach; ++k) test(b[j], a[k]);
       ++j;
     }
@@ -447,8 +499,8 @@ void PhysicsWorld::pushApart() {
     if (total <= 0) continue;
     auto shove = [&](Entry& e, float share, float sign) {
       if (share <= 0) return;
-      ParentCheck parents;
-      moveBy(e.body->transform(), sign * n.x * depth * share, sign * n.y * depth * share, parents);
+      physics_pose::Mover mover(engine_.world());
+      mover.moveBy(e.body->transform(), sign * n.x * depth * share, sign * n.y * depth * share);
       // Stop the motion into the other side; sliding along it stays.
       Vec3 v = e.body->velocity_;
       const float into = sign * (v.x * n.x + v.y * n.y);
@@ -479,15 +531,16 @@ void PhysicsWorld::report() {
 
   // Hooks may switch colliders, move objects or destroy them: every report
   // re-checks that both sides are still what they were at the step.
+  std::vector<Ref<Component>> listeners;
   for (const Report& r : began) {
     Collider* a = r.a.get();
     Collider* b = r.b.get();
     if (!a || !b || a->serial_ != r.serialA || b->serial_ != r.serialB) continue;
-    tell(a->object(), *b, r, true);
+    tell(a->object(), *b, r, true, listeners);
     a = r.a.get();
     b = r.b.get();
     if (!a || !b) continue;
-    tell(b->object(), *a, r, false);
+    tell(b->object(), *a, r, false, listeners);
   }
 }
 

@@ -17,6 +17,10 @@
 // cost the same however many colliders there are; a leaver's place is
 // cleared in the next step's single pass over each lane.
 //
+// At scale the step is bound by memory, not arithmetic: the passes over the
+// bodies and the colliders ask for their scattered blocks a few ahead, and
+// the sort and the sweeps read a packed array of each slot's extent along x.
+//
 // Box2D's world solver is not used: it runs one timed island per body, which
 // costs far more than a belt of sensors needs; the shapes, bounds and
 // manifolds are Box2D's.
@@ -36,6 +40,7 @@ class Collider;
 class Engine;
 class Rigidbody;
 class SceneObject;
+class Transform;
 
 class PhysicsWorld : public FrameSystem {
  public:
@@ -84,14 +89,26 @@ class PhysicsWorld : public FrameSystem {
 
   Engine& engine_;
   std::vector<Entry> entries_;  // slot = index; a free slot has no collider
+  // What the sort and the sweeps read of every slot, packed apart from the
+  // entries: they visit the slots in order along x, all over the entries.
+  static constexpr std::uint32_t kGone = ~std::uint32_t{0};
+  struct SortKey {
+    float lowX = 0, highX = 0;   // the bounds along x
+    std::uint32_t lane = kGone;  // the entry's lane; kGone for a free slot
+  };
+  std::vector<SortKey> keys_;
   std::vector<std::uint32_t> freeSlots_;
   // Slots left since the last step: reused only once the lanes have let go of them.
   std::vector<std::uint32_t> leftSlots_;
-  std::vector<Lane> lanes_;  // lane 0 is the open one
+  std::vector<Lane> lanes_;            // lane 0 is the open one
   std::vector<std::uint32_t> merged_;  // room for merging newcomers into a lane
   std::size_t live_ = 0;
-  std::vector<Rigidbody*> bodies_;
-  std::vector<Touch> touching_;  // this step's touching pairs, by serials
+  struct Body {
+    Rigidbody* body;
+    Transform* transform;  // the body's own, kept here so the step need not reach it through the object
+  };
+  std::vector<Body> bodies_;
+  std::vector<Touch> touching_;                                    // this step's touching pairs, by serials
   std::vector<std::pair<std::uint64_t, std::uint64_t>> previous_;  // last step's, sorted
   std::uint64_t nextSerial_ = 1;
 };
