@@ -7,16 +7,23 @@
 namespace engine {
 
 // Base of everything a Ref may point at: hands out a token that dies with it.
+// The token is made when first asked for: most objects and components are
+// never the target of a Ref, and a heap block each for thousands of pooled
+// copies costs memory and cache for nothing. Asking is done on the thread
+// that owns the object, like everything else about it.
 class Lifetime {
  public:
-  Lifetime() : token_(std::make_shared<char>(0)) {}
-  Lifetime(const Lifetime&) : token_(std::make_shared<char>(0)) {}
+  Lifetime() = default;
+  Lifetime(const Lifetime&) {}
   Lifetime& operator=(const Lifetime&) { return *this; }
   virtual ~Lifetime() = default;
-  std::weak_ptr<char> lifetimeToken() const { return token_; }
+  std::weak_ptr<char> lifetimeToken() const {
+    if (!token_) token_ = std::make_shared<char>(0);
+    return token_;
+  }
 
  private:
-  std::shared_ptr<char> token_;
+  mutable std::shared_ptr<char> token_;
 };
 
 template <class T>

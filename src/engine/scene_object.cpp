@@ -9,13 +9,20 @@
 namespace engine {
 
 SceneObject::SceneObject(World& world, std::uint64_t uid, std::string name)
-    : world_(world), uid_(uid), name_(std::move(name)), transform_(*this) {}
+    : world_(world),
+      uid_(uid),
+      name_(std::move(name)),
+      tag_(&world.sharedText("Untagged")),
+      contentId_(&world.sharedText("")),
+      transform_(*this) {}
 
 SceneObject::~SceneObject() = default;
 
 Engine& SceneObject::engine() const { return world_.engine(); }
 
 void SceneObject::setActive(bool active) { world_.setActive(*this, active); }
+
+void SceneObject::setTag(std::string_view tag) { tag_ = &world_.sharedText(tag); }
 
 void SceneObject::setName(std::string name) {
   if (!listener_ || listenerAlive_.expired()) {

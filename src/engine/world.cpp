@@ -48,6 +48,12 @@ std::vector<SceneObject*> World::pathRoots() const {
   return roots;
 }
 
+const std::string& World::sharedText(std::string_view text) {
+  auto it = sharedTexts_.find(text);
+  if (it == sharedTexts_.end()) it = sharedTexts_.emplace(text).first;
+  return *it;
+}
+
 void World::setEnabledQuietly(Component& c, bool enabled) { c.enabled_ = enabled; }
 
 void World::removeScene(Scene& scene) {

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -68,9 +70,12 @@ class World {
   void attachComponent(SceneObject& object, std::unique_ptr<Component> component);
   SceneObject* objectByUid(std::uint64_t uid) const;
   // Content building: flags set before the object ever wakes, so no hook runs.
-  void setContentId(SceneObject& object, std::string id) { object.contentId_ = std::move(id); }
+  void setContentId(SceneObject& object, std::string_view id) { object.contentId_ = &sharedText(id); }
   void setActiveFlagQuietly(SceneObject& object, bool active) { object.activeSelf_ = active; }
   void setEnabledQuietly(Component& component, bool enabled);
+  // One stored copy of a tag or content id, kept as long as the world: the
+  // set of them is small and fixed by the content, whatever the copies.
+  const std::string& sharedText(std::string_view text);
   // Destroys a scene's objects and forgets the scene.
   void removeScene(Scene& scene);
 
@@ -105,6 +110,7 @@ class World {
   void removeFromParentList(SceneObject& object);
 
   Engine& engine_;
+  std::set<std::string, std::less<>> sharedTexts_;  // before the objects, which point into it
   std::unordered_map<std::uint64_t, std::unique_ptr<SceneObject>> objects_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::unique_ptr<Scene> survivors_;
