@@ -35,7 +35,7 @@ void SceneObject::setName(std::string name) {
 
 void SceneObject::setActivityListener(ActivityListener* listener, const Lifetime& owner) {
   listener_ = listener;
-  listenerAlive_ = listener ? owner.lifetimeToken() : std::weak_ptr<char>{};
+  listenerAlive_ = listener ? owner.lifetimeToken() : LifetimeToken{};
 }
 
 void SceneObject::tellActivity() {

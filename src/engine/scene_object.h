@@ -109,7 +109,7 @@ class SceneObject : public Lifetime {
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   ActivityListener* listener_ = nullptr;
-  std::weak_ptr<char> listenerAlive_;
+  LifetimeToken listenerAlive_;
 };
 
 template <class T>

@@ -81,7 +81,7 @@ class World {
 
   // Visits objects depth-first in hierarchy order over pathRoots(); stop by returning false.
   void forEachObject(const std::function<bool(SceneObject&)>& visit) const;
-  std::size_t objectCount() const { return objects_.size(); }
+  std::size_t objectCount() const { return objects_.size() - objectHoles_; }
 
   // --- frame steps
   void runStarts();
@@ -108,10 +108,21 @@ class World {
   void compactLists();
   void collectTree(SceneObject& object, std::vector<SceneObject*>& out) const;
   void removeFromParentList(SceneObject& object);
+  // The slot's index, or objects_.size() when no slot has that uid.
+  std::size_t slotIndex(std::uint64_t uid) const;
 
   Engine& engine_;
   std::set<std::string, std::less<>> sharedTexts_;  // before the objects, which point into it
-  std::unordered_map<std::uint64_t, std::unique_ptr<SceneObject>> objects_;
+  // Every object, by uid. Uids only grow, so appending keeps the list sorted
+  // and a lookup is a binary search; a freed object leaves a hole that is
+  // closed once holes are half the list. A node per object in a hash map
+  // cost more than the object's own flags and links.
+  struct ObjectSlot {
+    std::uint64_t uid;
+    std::unique_ptr<SceneObject> object;  // null: a hole
+  };
+  std::vector<ObjectSlot> objects_;
+  std::size_t objectHoles_ = 0;
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::unique_ptr<Scene> survivors_;
   std::unique_ptr<Scene> prototypes_;
