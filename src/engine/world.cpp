@@ -432,7 +432,6 @@ void World::destroyNow(SceneObject& object) {
   purgeDoomed();
 }
 
-
 void World::keepAcrossLoads(SceneObject& object) {
   if (object.prototype_) return;
   SceneObject* root = &object;
