@@ -123,16 +123,14 @@ SB_REGISTER_COMPONENT(ParticleSystem)
 void ParticleSystem::Play() {
   Engine& e = engine();
   // Building the record costs more than the play; skip it when nobody keeps it.
-  if (e.recorder().isKeeping())
-    e.recorder().record(e.time().frameCount, "particles.play", {{"object", object().name()}});
+  if (e.recorder().isKeeping()) e.recorder().record(e.time().frameCount, "particles.play", {{"object", object().name()}});
   playing_ = true;
   ++playCount_;
 }
 
 void ParticleSystem::Stop() {
   Engine& e = engine();
-  if (e.recorder().isKeeping())
-    e.recorder().record(e.time().frameCount, "particles.stop", {{"object", object().name()}});
+  if (e.recorder().isKeeping()) e.recorder().record(e.time().frameCount, "particles.stop", {{"object", object().name()}});
   playing_ = false;
 }
 

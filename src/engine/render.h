@@ -93,9 +93,9 @@ class MeshRenderer : public Component {
 class ParticleSystem : public Component {
   SB_COMPONENT(ParticleSystem)
  public:
-  int burstCount = 20;   // particles per Play() when not looping
-  bool looping = false;  // a continuous emitter
-  float rate = 20;       // particles per second while looping
+  int burstCount = 20;          // particles per Play() when not looping
+  bool looping = false;         // a continuous emitter
+  float rate = 20;              // particles per second while looping
   float lifetime = 0.8f;
   float speed = 3;
   float size = 0.2f;
@@ -104,7 +104,7 @@ class ParticleSystem : public Component {
   Color endColor{1, 1, 1, 0};
   PrimitiveShape shape = PrimitiveShape::Sphere;
   bool playOnAwake = false;
-  float spread = 180;  // cone half-angle around +y, degrees
+  float spread = 180;           // cone half-angle around +y, degrees
 
   void Play();
   void Stop();
@@ -166,7 +166,7 @@ struct EnumNames<DepthTextureMode> {
 };
 template <>
 struct EnumNames<PrimitiveShape> {
-  static constexpr const char* names[] = {"Cube",  "Sphere", "Cylinder", "Capsule", "Quad",
+  static constexpr const char* names[] = {"Cube", "Sphere", "Cylinder", "Capsule", "Quad",
                                           "Plane", "Cone",   "Torus",    "Star",    "Heart"};
 };
 
