@@ -11,7 +11,7 @@ namespace engine {
 SceneObject::SceneObject(World& world, std::uint64_t uid, std::string name)
     : world_(world),
       uid_(uid),
-      name_(std::move(name)),
+      name_(&world.sharedText(name)),
       tag_(&world.sharedText("Untagged")),
       contentId_(&world.sharedText("")),
       transform_(*this) {}
@@ -26,11 +26,11 @@ void SceneObject::setTag(std::string_view tag) { tag_ = &world_.sharedText(tag);
 
 void SceneObject::setName(std::string name) {
   if (!listener_ || listenerAlive_.expired()) {
-    name_ = std::move(name);
+    name_ = &world_.sharedText(name);
     return;
   }
-  std::string old = std::exchange(name_, std::move(name));
-  if (old != name_) listener_->renamed(*this, old);
+  const std::string* old = std::exchange(name_, &world_.sharedText(name));
+  if (old != name_) listener_->renamed(*this, *old);
 }
 
 void SceneObject::setActivityListener(ActivityListener* listener, const Lifetime& owner) {

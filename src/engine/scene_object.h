@@ -36,7 +36,7 @@ class SceneObject : public Lifetime {
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
 
-  const std::string& name() const { return name_; }
+  const std::string& name() const { return *name_; }
   void setName(std::string name);
   const std::string& tag() const { return *tag_; }
   void setTag(std::string_view tag);
@@ -95,9 +95,10 @@ class SceneObject : public Lifetime {
   friend class ContentLoader;
   World& world_;
   std::uint64_t uid_;
-  std::string name_;
-  // Tags and content ids come from a small set that thousands of copies
-  // share: each points at the world's one stored text.
+  // Names, tags and content ids come from a small set (the content's, and a
+  // copy's "(Clone)") that thousands of copies share: each points at the
+  // world's one stored text.
+  const std::string* name_;
   const std::string* tag_;
   const std::string* contentId_;
   bool activeSelf_ = true;

@@ -73,8 +73,8 @@ class World {
   void setContentId(SceneObject& object, std::string_view id) { object.contentId_ = &sharedText(id); }
   void setActiveFlagQuietly(SceneObject& object, bool active) { object.activeSelf_ = active; }
   void setEnabledQuietly(Component& component, bool enabled);
-  // One stored copy of a tag or content id, kept as long as the world: the
-  // set of them is small and fixed by the content, whatever the copies.
+  // One stored copy of a name, tag or content id, kept as long as the world:
+  // the set of them is small and fixed by the content, whatever the copies.
   const std::string& sharedText(std::string_view text);
   // Destroys a scene's objects and forgets the scene.
   void removeScene(Scene& scene);

@@ -1,6 +1,6 @@
 // How the world keeps its objects: Refs that turn null with their target
 // (whose token is made on demand and shared by every holder), objects found
-// by uid while thousands come and go, and tags and content ids shared by
+// by uid while thousands come and go, and names, tags and content ids shared by
 // copies without one copy's change reaching another.
 #include <gtest/gtest.h>
 
@@ -123,7 +123,7 @@ TEST_F(ObjectStoreTest, ObjectsAreFoundByUidWhileMostOfThemComeAndGo) {
   EXPECT_EQ(world.objectByUid(late)->name(), "late");
 }
 
-TEST_F(ObjectStoreTest, CopiesShareTagsAndContentIdsButChangeThemAlone) {
+TEST_F(ObjectStoreTest, CopiesShareNamesTagsAndContentIdsButChangeThemAlone) {
   engine::World& world = engine.world();
   SceneObject& original = make("Apple");
   world.setContentId(original, "apple");
@@ -135,6 +135,13 @@ TEST_F(ObjectStoreTest, CopiesShareTagsAndContentIdsButChangeThemAlone) {
   copy.setTag("Smashed");
   EXPECT_TRUE(copy.compareTag("Smashed"));
   EXPECT_TRUE(original.compareTag("Fruit"));
+  SceneObject& second = world.instantiate(original);
+  EXPECT_EQ(&second.name(), &copy.name());
+  EXPECT_EQ(second.name(), "Apple(Clone)");
+  second.setName("Picked");
+  EXPECT_EQ(second.name(), "Picked");
+  EXPECT_EQ(copy.name(), "Apple(Clone)");
+  EXPECT_EQ(original.name(), "Apple");
   EXPECT_EQ(make("fresh").tag(), "Untagged");
   EXPECT_EQ(make("fresh").contentId(), "");
 }
