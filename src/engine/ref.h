@@ -9,8 +9,9 @@ namespace engine {
 
 // What a holder keeps of a target's life: it tells whether the target has
 // died. The target and every holder share one small block; the target marks
-// it dead when it goes and the last of them frees it. Objects and their
-// parts live on the frame loop's thread, so the count is a plain integer.
+// it dead when it goes and the last of them frees it. One thread at a time
+// uses the world (the content loader's, then the frame loop's), so the count
+// is a plain integer.
 class LifetimeToken {
  public:
   LifetimeToken() = default;
