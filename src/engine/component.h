@@ -112,9 +112,9 @@ class Component : public Lifetime {
   bool started_ = false;
   bool queuedForStart_ = false;
   bool live_ = false;  // enabled() ran and disabled() has not since
+  bool dead_ = false;
   std::uint32_t tickSlot_ = 0;  // in the world's tick list, for classes that tick
   std::uint32_t physicsTickSlot_ = 0;
-  bool dead_ = false;
 };
 
 }  // namespace engine

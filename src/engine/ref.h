@@ -1,22 +1,71 @@
 #pragma once
 // Non-owning references that turn null when their target is destroyed, so a
 // component may hold on to another object across scene loads without dangling.
-#include <memory>
+#include <cstdint>
 #include <type_traits>
+#include <utility>
 
 namespace engine {
 
-// Base of everything a Ref may point at: hands out a token that dies with it.
-class Lifetime {
+// What a holder keeps of a target's life: it tells whether the target has
+// died. The target and every holder share one small block; the target marks
+// it dead when it goes and the last of them frees it. One thread at a time
+// uses the world (the content loader's, then the frame loop's), so the count
+// is a plain integer.
+class LifetimeToken {
  public:
-  Lifetime() : token_(std::make_shared<char>(0)) {}
-  Lifetime(const Lifetime&) : token_(std::make_shared<char>(0)) {}
-  Lifetime& operator=(const Lifetime&) { return *this; }
-  virtual ~Lifetime() = default;
-  std::weak_ptr<char> lifetimeToken() const { return token_; }
+  LifetimeToken() = default;
+  LifetimeToken(const LifetimeToken& other) : block_(other.block_) { hold(); }
+  LifetimeToken(LifetimeToken&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+  LifetimeToken& operator=(LifetimeToken other) noexcept {
+    std::swap(block_, other.block_);
+    return *this;
+  }
+  ~LifetimeToken() { release(); }
+
+  // True for an empty token too: it never belonged to anything alive.
+  bool expired() const { return !block_ || !block_->alive; }
 
  private:
-  std::shared_ptr<char> token_;
+  friend class Lifetime;
+  struct Block {
+    std::uint32_t holders = 1;
+    bool alive = true;
+  };
+  static LifetimeToken fresh() {
+    LifetimeToken t;
+    t.block_ = new Block;
+    return t;
+  }
+  void hold() {
+    if (block_) ++block_->holders;
+  }
+  // Out of line: inlined into a chain of copies, the compiler cannot see
+  // that the count stays above zero and warns of a use after free.
+  void release();
+  void markDead() {
+    if (block_) block_->alive = false;
+  }
+  Block* block_ = nullptr;
+};
+
+// Base of everything a Ref may point at: hands out a token that dies with it.
+// The token is made when first asked for: most objects and components are
+// never the target of a Ref, and a heap block each for thousands of pooled
+// copies costs memory and cache for nothing.
+class Lifetime {
+ public:
+  Lifetime() = default;
+  Lifetime(const Lifetime&) {}
+  Lifetime& operator=(const Lifetime&) { return *this; }
+  virtual ~Lifetime() { token_.markDead(); }
+  LifetimeToken lifetimeToken() const {
+    if (token_.expired()) token_ = LifetimeToken::fresh();
+    return token_;
+  }
+
+ private:
+  mutable LifetimeToken token_;
 };
 
 template <class T>
@@ -30,7 +79,7 @@ class Ref {
 
   void reset(T* target = nullptr) {
     ptr_ = target;
-    token_ = target ? lifetimeOf(target)->lifetimeToken() : std::weak_ptr<char>{};
+    token_ = target ? lifetimeOf(target)->lifetimeToken() : LifetimeToken{};
   }
   T* get() const { return (ptr_ && !token_.expired()) ? ptr_ : nullptr; }
   T* operator->() const { return get(); }
@@ -51,7 +100,7 @@ class Ref {
   template <class U>
   friend class Ref;
   T* ptr_ = nullptr;
-  std::weak_ptr<char> token_;
+  LifetimeToken token_;
 };
 
 }  // namespace engine

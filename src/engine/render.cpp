@@ -47,8 +47,18 @@ void Camera::CopyFrom(const Camera& o) {
 }
 
 Vec2 MaterialState::textureOffset(const std::string& name) const {
-  auto it = textureOffsets.find(name);
-  return it == textureOffsets.end() ? Vec2{} : it->second;
+  for (const auto& [texture, offset] : textureOffsets)
+    if (texture == name) return offset;
+  return Vec2{};
+}
+
+void MaterialState::setTextureOffset(const std::string& name, Vec2 offset) {
+  for (auto& [texture, current] : textureOffsets)
+    if (texture == name) {
+      current = offset;
+      return;
+    }
+  textureOffsets.emplace_back(name, offset);
 }
 
 void SharedMaterial::describe(TypeBuilder<SharedMaterial>& t) {

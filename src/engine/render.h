@@ -3,6 +3,7 @@
 // (state changes that matter to tests, such as particle plays, are recorded).
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/component.h"
@@ -45,11 +46,13 @@ class Camera : public Component {
 struct MaterialState {
   Color color{1, 1, 1, 1};
   const Texture* mainTexture = nullptr;
-  std::map<std::string, Vec2> textureOffsets;  // by texture name, e.g. "_MainTex"
+  // By texture name, e.g. "_MainTex"; a renderer has one or none, so a short
+  // list, not a tree, which every renderer would carry even when empty.
+  std::vector<std::pair<std::string, Vec2>> textureOffsets;
   float glossiness = 0.2f;
   bool emissive = false;
   Vec2 textureOffset(const std::string& name) const;
-  void setTextureOffset(const std::string& name, Vec2 offset) { textureOffsets[name] = offset; }
+  void setTextureOffset(const std::string& name, Vec2 offset);
 };
 
 // A material shared by several renderers, authored as a component on an

@@ -9,7 +9,12 @@
 namespace engine {
 
 SceneObject::SceneObject(World& world, std::uint64_t uid, std::string name)
-    : world_(world), uid_(uid), name_(std::move(name)), transform_(*this) {}
+    : world_(world),
+      uid_(uid),
+      name_(&world.sharedText(name)),
+      tag_(&world.sharedText("Untagged")),
+      contentId_(&world.sharedText("")),
+      transform_(*this) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -17,18 +22,20 @@ Engine& SceneObject::engine() const { return world_.engine(); }
 
 void SceneObject::setActive(bool active) { world_.setActive(*this, active); }
 
+void SceneObject::setTag(std::string_view tag) { tag_ = &world_.sharedText(tag); }
+
 void SceneObject::setName(std::string name) {
   if (!listener_ || listenerAlive_.expired()) {
-    name_ = std::move(name);
+    name_ = &world_.sharedText(name);
     return;
   }
-  std::string old = std::exchange(name_, std::move(name));
-  if (old != name_) listener_->renamed(*this, old);
+  const std::string* old = std::exchange(name_, &world_.sharedText(name));
+  if (old != name_) listener_->renamed(*this, *old);
 }
 
 void SceneObject::setActivityListener(ActivityListener* listener, const Lifetime& owner) {
   listener_ = listener;
-  listenerAlive_ = listener ? owner.lifetimeToken() : std::weak_ptr<char>{};
+  listenerAlive_ = listener ? owner.lifetimeToken() : LifetimeToken{};
 }
 
 void SceneObject::tellActivity() {

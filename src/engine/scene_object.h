@@ -36,11 +36,11 @@ class SceneObject : public Lifetime {
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
 
-  const std::string& name() const { return name_; }
+  const std::string& name() const { return *name_; }
   void setName(std::string name);
-  const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
-  bool compareTag(std::string_view tag) const { return tag_ == tag; }
+  const std::string& tag() const { return *tag_; }
+  void setTag(std::string_view tag);
+  bool compareTag(std::string_view tag) const { return *tag_ == tag; }
 
   bool activeSelf() const { return activeSelf_; }
   // Own flag and every parent's.
@@ -54,7 +54,7 @@ class SceneObject : public Lifetime {
   Scene* scene() const { return scene_; }
   std::uint64_t uid() const { return uid_; }
   // Id from the content file (or template) it was made from; empty for runtime objects.
-  const std::string& contentId() const { return contentId_; }
+  const std::string& contentId() const { return *contentId_; }
   bool isPrototype() const { return prototype_; }
   bool isDestroyPending() const { return destroyPending_; }
 
@@ -95,9 +95,12 @@ class SceneObject : public Lifetime {
   friend class ContentLoader;
   World& world_;
   std::uint64_t uid_;
-  std::string name_;
-  std::string tag_ = "Untagged";
-  std::string contentId_;
+  // Names, tags and content ids come from a small set (the content's, and a
+  // copy's "(Clone)") that thousands of copies share: each points at the
+  // world's one stored text.
+  const std::string* name_;
+  const std::string* tag_;
+  const std::string* contentId_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool prototype_ = false;
@@ -107,7 +110,7 @@ class SceneObject : public Lifetime {
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   ActivityListener* listener_ = nullptr;
-  std::weak_ptr<char> listenerAlive_;
+  LifetimeToken listenerAlive_;
 };
 
 template <class T>

@@ -22,9 +22,10 @@ World::World(Engine& engine)
 World::~World() {
   // Hooks do not run at shutdown; components may still look at each other
   // while they are destroyed, so drop links first, then the objects.
-  for (auto& [uid, obj] : objects_) {
-    obj->transform_.parent_ = nullptr;
-    obj->transform_.children_.clear();
+  for (ObjectSlot& slot : objects_) {
+    if (!slot.object) continue;
+    slot.object->transform_.parent_ = nullptr;
+    slot.object->transform_.children_.clear();
   }
   objects_.clear();
 }
@@ -48,12 +49,18 @@ std::vector<SceneObject*> World::pathRoots() const {
   return roots;
 }
 
+const std::string& World::sharedText(std::string_view text) {
+  auto it = sharedTexts_.find(text);
+  if (it == sharedTexts_.end()) it = sharedTexts_.emplace(text).first;
+  return *it;
+}
+
 void World::setEnabledQuietly(Component& c, bool enabled) { c.enabled_ = enabled; }
 
 void World::removeScene(Scene& scene) {
   const std::vector<SceneObject*> roots = scene.roots;
   for (SceneObject* r : roots)
-    if (objects_.count(r->uid())) destroyTree(*r);
+    if (objectByUid(r->uid())) destroyTree(*r);
   purgeDoomed();
   compactLists();
   scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; }),
@@ -64,7 +71,7 @@ void World::unloadAllScenes() {
   for (auto& scene : scenes_) {
     const std::vector<SceneObject*> roots = scene->roots;
     for (SceneObject* r : roots)
-      if (objects_.count(r->uid())) destroyTree(*r);
+      if (objectByUid(r->uid())) destroyTree(*r);
   }
   purgeDoomed();
   scenes_.clear();
@@ -75,7 +82,7 @@ SceneObject& World::createObject(std::string name, Scene& scene, SceneObject* pa
   const std::uint64_t uid = nextUid_++;
   auto owned = std::make_unique<SceneObject>(*this, uid, std::move(name));
   SceneObject& obj = *owned;
-  objects_.emplace(uid, std::move(owned));
+  objects_.push_back({uid, std::move(owned)});
   obj.scene_ = parent ? parent->scene_ : &scene;
   obj.prototype_ = obj.scene_->kind == Scene::Kind::Prototypes;
   if (parent) {
@@ -87,9 +94,15 @@ SceneObject& World::createObject(std::string name, Scene& scene, SceneObject* pa
   return obj;
 }
 
+std::size_t World::slotIndex(std::uint64_t uid) const {
+  auto it = std::lower_bound(objects_.begin(), objects_.end(), uid,
+                             [](const ObjectSlot& slot, std::uint64_t u) { return slot.uid < u; });
+  return it != objects_.end() && it->uid == uid ? static_cast<std::size_t>(it - objects_.begin()) : objects_.size();
+}
+
 SceneObject* World::objectByUid(std::uint64_t uid) const {
-  auto it = objects_.find(uid);
-  return it == objects_.end() ? nullptr : it->second.get();
+  const std::size_t i = slotIndex(uid);
+  return i < objects_.size() ? objects_[i].object.get() : nullptr;
 }
 
 void World::collectTree(SceneObject& object, std::vector<SceneObject*>& out) const {
@@ -297,6 +310,10 @@ SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent
     dst.transform_.localPosition_ = src->transform_.localPosition_;
     dst.transform_.localRotation_ = src->transform_.localRotation_;
     dst.transform_.localScale_ = src->transform_.localScale_;
+    // Exact sizes: a copy's lists never grow past its template's, and
+    // thousands of copies would each carry the slack.
+    dst.transform_.children_.reserve(src->transform_.children_.size());
+    dst.components_.reserve(src->components_.size());
     remap[src->uid()] = &dst;
   }
   CloneContext ctx(*this, remap);
@@ -402,15 +419,22 @@ void World::purgeDoomed() {
   std::replace_if(physicsTickers_.entries().begin(), physicsTickers_.entries().end(), dead, nullptr);
   std::replace_if(startQueue_.begin(), startQueue_.end(), dead, nullptr);
   holes_ = true;
-  for (std::uint64_t uid : doomed_) objects_.erase(uid);
+  for (std::uint64_t uid : doomed_)
+    if (const std::size_t i = slotIndex(uid); i < objects_.size() && objects_[i].object) {
+      objects_[i].object.reset();
+      ++objectHoles_;
+    }
   doomed_.clear();
+  if (objectHoles_ * 2 > objects_.size()) {
+    std::erase_if(objects_, [](const ObjectSlot& slot) { return !slot.object; });
+    objectHoles_ = 0;
+  }
 }
 
 void World::destroyNow(SceneObject& object) {
   destroyTree(object);
   purgeDoomed();
 }
-
 
 void World::keepAcrossLoads(SceneObject& object) {
   if (object.prototype_) return;

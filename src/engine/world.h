@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -68,15 +70,18 @@ class World {
   void attachComponent(SceneObject& object, std::unique_ptr<Component> component);
   SceneObject* objectByUid(std::uint64_t uid) const;
   // Content building: flags set before the object ever wakes, so no hook runs.
-  void setContentId(SceneObject& object, std::string id) { object.contentId_ = std::move(id); }
+  void setContentId(SceneObject& object, std::string_view id) { object.contentId_ = &sharedText(id); }
   void setActiveFlagQuietly(SceneObject& object, bool active) { object.activeSelf_ = active; }
   void setEnabledQuietly(Component& component, bool enabled);
+  // One stored copy of a name, tag or content id, kept as long as the world:
+  // the set of them is small and fixed by the content, whatever the copies.
+  const std::string& sharedText(std::string_view text);
   // Destroys a scene's objects and forgets the scene.
   void removeScene(Scene& scene);
 
   // Visits objects depth-first in hierarchy order over pathRoots(); stop by returning false.
   void forEachObject(const std::function<bool(SceneObject&)>& visit) const;
-  std::size_t objectCount() const { return objects_.size(); }
+  std::size_t objectCount() const { return objects_.size() - objectHoles_; }
 
   // --- frame steps
   void runStarts();
@@ -104,9 +109,21 @@ class World {
   bool leaving(const Component& c) const;
   void collectTree(SceneObject& object, std::vector<SceneObject*>& out) const;
   void removeFromParentList(SceneObject& object);
+  // The slot's index, or objects_.size() when no slot has that uid.
+  std::size_t slotIndex(std::uint64_t uid) const;
 
   Engine& engine_;
-  std::unordered_map<std::uint64_t, std::unique_ptr<SceneObject>> objects_;
+  std::set<std::string, std::less<>> sharedTexts_;  // before the objects, which point into it
+  // Every object, by uid. Uids only grow, so appending keeps the list sorted
+  // and a lookup is a binary search; a freed object leaves a hole that is
+  // closed once holes are half the list. A node per object in a hash map
+  // cost more than the object's own flags and links.
+  struct ObjectSlot {
+    std::uint64_t uid;
+    std::unique_ptr<SceneObject> object;  // null: a hole
+  };
+  std::vector<ObjectSlot> objects_;
+  std::size_t objectHoles_ = 0;
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::unique_ptr<Scene> survivors_;
   std::unique_ptr<Scene> prototypes_;

@@ -42,7 +42,7 @@ class SdkEvent {
 
  private:
   struct Entry {
-    std::weak_ptr<char> owner;
+    engine::LifetimeToken owner;
     Handler handler;
   };
   std::vector<Entry> handlers_;
