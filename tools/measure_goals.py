@@ -54,6 +54,27 @@ def window(bench, runs):
     return {k: (statistics.median(v), min(v), max(v)) for k, v in runs_by_name.items()}
 
 
+def narrow(binary, fits, rows):
+    """Between the largest row whose slowest frame fits and the next row up,
+    halves the gap (in log steps) three times; a count fits when the slowest
+    frame of every one of three runs stays within 16.67 ms."""
+    above = next((live for live, _, _ in rows if live > fits), None)
+    if not fits or above is None:
+        return fits
+    for _ in range(3):
+        mid = int(round(math.sqrt(fits * above), -2))
+        if mid in (fits, above):
+            break
+        cmd = plot_scaling.command(binary, mid, 3000)
+        worst = max(plot_scaling.run_once(cmd)["max_us"] for _ in range(3))
+        print("%6d live: slowest frame %.0f us" % (mid, worst), flush=True)
+        if worst <= plot_scaling.FRAME_BUDGET_US:
+            fits = mid
+        else:
+            above = mid
+    return fits
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build/default")
@@ -84,6 +105,7 @@ def main():
         by_live[16000]["alive"] / by_live[126]["alive"])
     fitting = [live for live, _, m in rows if m["max_us"] <= plot_scaling.FRAME_BUDGET_US]
     most = max(fitting) if fitting else 0
+    most = narrow(binary, most, rows)
 
     win = window(os.path.join(build, "smashbelt_bench"), 5)
     frame_ms, start_ms = win["BM_RenderFrame"], win["BM_StartToFirstFrame"]
@@ -99,8 +121,9 @@ def main():
         "| 10x belt workload (0.05 s interval, %d live items), median of %d | ≤ 5 µs | %.2f µs (%.2f-%.2f) | "
         "the same with 0.05 |" % (dense[3], args.runs, dense[0], dense[1], dense[2]),
         "| growth exponent, 126 → 16,000 live items | ≤ 1.1 | %.2f | the scaling rows below |" % exponent,
-        "| most live items with every frame ≤ 16.67 ms (slowest frame), headless | ≥ 100,000 | %s of the rows below "
-        "(slowest frame at 100,000: %.1f ms) | the scaling rows below |"
+        "| most live items with every frame ≤ 16.67 ms (the slowest of three runs), headless | ≥ 100,000 | %s "
+        "(slowest frame at 100,000: %.1f ms) | the scaling rows, then halving the gap to the next row three times "
+        "(3,000 frames) |"
         % (f"{most:,}" if most else "none", by_live[100000]["max_us"] / 1000),
         "| resident memory at 100,000 live items | ≤ 200 MB | %.0f MB | the scaling rows below |"
         % by_live[100000]["rss_mb"],

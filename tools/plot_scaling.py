@@ -42,11 +42,21 @@ def command(binary, live, frames):
     return [binary, "--headless", "--autoplay", "--frames", str(frames), "--stats"] + workload(interval)
 
 
+# GNU time reports the binary's own peak: a child's rusage would also count
+# the pages it shared with this script before the exec.
+TIME = "/usr/bin/time"
+
+
 def run_once(cmd):
-    proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    timed = [TIME, "-f", "maxrss_kb=%M"] + cmd if os.access(TIME, os.X_OK) else cmd
+    proc = subprocess.Popen(timed, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     err = proc.stderr.read()
     _, status, usage = os.wait4(proc.pid, 0)
     proc.returncode = status
+    peak_kb = usage.ru_maxrss
+    for l in err.splitlines():
+        if l.startswith("maxrss_kb="):
+            peak_kb = int(l.split("=", 1)[1])
     line = next((l for l in err.splitlines() if l.startswith("frames=")), None)
     if line is None:
         sys.exit("no --stats line from: %s\n%s" % (" ".join(cmd), err))
@@ -58,7 +68,7 @@ def run_once(cmd):
         "p99_us": float(stats["p99_us"]),
         "max_us": float(stats["max_us"]),
         "alive": int(stats["peak_active"]),
-        "rss_mb": usage.ru_maxrss / 1024.0,
+        "rss_mb": peak_kb / 1024.0,
     }
 
 
