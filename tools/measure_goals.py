@@ -88,15 +88,7 @@ def main():
     dense = belt(binary, "0.05", args.runs)
     print("10x: %.2f us/frame (%.2f-%.2f)" % dense[:3], flush=True)
 
-    rows = []
-    for live, frames in plot_scaling.COUNTS:
-        cmd = plot_scaling.command(binary, live, frames)
-        got = [plot_scaling.run_once(cmd) for _ in range(3)]
-        med = {k: statistics.median(r[k] for r in got) for k in got[0]}
-        med["spread"] = (min(r["us_per_frame"] for r in got), max(r["us_per_frame"] for r in got))
-        rows.append((live, frames, med))
-        print("%6d live: %.2f us/frame, max %.0f us, %.0f MB" % (live, med["us_per_frame"], med["max_us"], med["rss_mb"]),
-              flush=True)
+    rows = plot_scaling.measure_rows(binary, 3)
     plot_scaling.write_table(rows)
     plot_scaling.plot(rows)
 
@@ -112,7 +104,7 @@ def main():
     print("window: %.2f ms per frame, %.0f ms to the first frame" % (frame_ms[0], start_ms[0]), flush=True)
 
     table = [
-        BEGIN, "",
+        "",
         "| measure | goal | measured | command |",
         "|---|---|---|---|",
         "| base belt workload (0.5 s interval, %d live items), per frame, median of %d | ≤ 0.9 µs | %.2f µs (%.2f-%.2f) | "
@@ -131,15 +123,8 @@ def main():
         "`xvfb-run -a smashbelt_bench --benchmark_filter='BM_RenderFrame/60$' --benchmark_repetitions=5` |" % frame_ms,
         "| window: process start to first presented frame, Xvfb, median of 5 | ≤ 150 ms | %.0f ms (%.0f-%.0f) | "
         "`xvfb-run -a smashbelt_bench --benchmark_filter=BM_StartToFirstFrame --benchmark_repetitions=5` |" % start_ms,
-        "", "Written by `python3 tools/measure_goals.py` (all of it in one sitting, in this order).", "", END]
-    path = os.path.join(ROOT, "docs/performance.md")
-    text = open(path).read()
-    block = "\n".join(table)
-    if BEGIN in text and END in text:
-        text = text[:text.index(BEGIN)] + block + text[text.index(END) + len(END):]
-    else:
-        text = text.rstrip("\n") + "\n\n" + block + "\n"
-    open(path, "w").write(text)
+        "", "Written by `python3 tools/measure_goals.py` (all of it in one sitting, in this order).", ""]
+    plot_scaling.write_block(BEGIN, END, table)
 
 
 if __name__ == "__main__":

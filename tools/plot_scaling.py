@@ -12,7 +12,6 @@ run's peak resident set.
 """
 import argparse
 import os
-import re
 import statistics
 import subprocess
 import sys
@@ -79,24 +78,42 @@ def main():
     parser.add_argument("--only", type=int, nargs="*", help="live item counts to run (default: all)")
     args = parser.parse_args()
 
-    rows = []
-    for live, frames in COUNTS:
-        if args.only and live not in args.only:
-            continue
-        cmd = command(args.binary, live, frames)
-        runs = [run_once(cmd) for _ in range(args.runs)]
-        med = {k: statistics.median(r[k] for r in runs) for k in runs[0]}
-        med["spread"] = (min(r["us_per_frame"] for r in runs), max(r["us_per_frame"] for r in runs))
-        rows.append((live, frames, med))
-        print("%6d live: %.2f us/frame (%.2f-%.2f), p99 %.0f us, max %.0f us, %.0f MB" %
-              (live, med["us_per_frame"], *med["spread"], med["p99_us"], med["max_us"], med["rss_mb"]), flush=True)
-
+    rows = measure_rows(args.binary, args.runs, args.only)
     write_table(rows)
     plot(rows)
 
 
+def measure_rows(binary, runs, only=None):
+    """Every row of COUNTS (or those in `only`): (live, frames, medians)."""
+    rows = []
+    for live, frames in COUNTS:
+        if only and live not in only:
+            continue
+        cmd = command(binary, live, frames)
+        got = [run_once(cmd) for _ in range(runs)]
+        med = {k: statistics.median(r[k] for r in got) for k in got[0]}
+        med["spread"] = (min(r["us_per_frame"] for r in got), max(r["us_per_frame"] for r in got))
+        rows.append((live, frames, med))
+        print("%6d live: %.2f us/frame (%.2f-%.2f), p99 %.0f us, max %.0f us, %.0f MB" %
+              (live, med["us_per_frame"], *med["spread"], med["p99_us"], med["max_us"], med["rss_mb"]), flush=True)
+    return rows
+
+
+def write_block(begin, end, lines):
+    """Puts `lines` between the markers `begin` and `end` of docs/performance.md
+    (at its end the first time)."""
+    path = os.path.join(ROOT, "docs/performance.md")
+    text = open(path).read()
+    block = "\n".join([begin] + lines + [end])
+    if begin in text and end in text:
+        text = text[:text.index(begin)] + block + text[text.index(end) + len(end):]
+    else:
+        text = text.rstrip("\n") + "\n\n" + block + "\n"
+    open(path, "w").write(text)
+
+
 def write_table(rows):
-    lines = [BEGIN, "",
+    lines = ["",
              "| live items (peak) | frames | per frame, median of 3 (range) | p99 frame | slowest frame | resident memory |",
              "|---|---|---|---|---|---|"]
     for live, frames, m in rows:
@@ -104,15 +121,8 @@ def write_table(rows):
                      (f"{live:,}", f"{int(m['alive']):,}", f"{frames:,}", m["us_per_frame"], *m["spread"],
                       m["p99_us"], m["max_us"], m["rss_mb"]))
     lines += ["", "Each row: `smashbelt --headless --autoplay --frames F --stats $W` with the belt workload's "
-              "`$W` (docs/gameplay.md), `TotalObjects=100000000` and `Min` = `Max` = 6.53 s / live items.", "", END]
-    path = os.path.join(ROOT, "docs/performance.md")
-    text = open(path).read()
-    block = "\n".join(lines)
-    if BEGIN in text and END in text:
-        text = text[:text.index(BEGIN)] + block + text[text.index(END) + len(END):]
-    else:
-        text = text.rstrip("\n") + "\n\n" + block + "\n"
-    open(path, "w").write(text)
+              "`$W` (docs/gameplay.md), `TotalObjects=100000000` and `Min` = `Max` = 6.53 s / live items.", ""]
+    write_block(BEGIN, END, lines)
 
 
 def plot(rows):
