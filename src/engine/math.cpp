@@ -41,12 +41,6 @@ Vec3 Quat::toEuler() const {
   return {wrapDegrees(ex), wrapDegrees(ey), wrapDegrees(ez)};
 }
 
-Vec3 Quat::rotate(const Vec3& v) const {
-  const Quat p{v.x, v.y, v.z, 0};
-  const Quat r = *this * p * inverse();
-  return {r.x, r.y, r.z};
-}
-
 Quat Quat::slerp(const Quat& a, const Quat& bIn, float t) {
   t = std::clamp(t, 0.f, 1.f);
   Quat b = bIn;

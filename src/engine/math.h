@@ -46,8 +46,12 @@ struct Quat {
     return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
             w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
   }
-  Vec3 rotate(const Vec3& v) const;
   Quat inverse() const { return {-x, -y, -z, w}; }
+  // In the header so per-vertex loops inline it.
+  Vec3 rotate(const Vec3& v) const {
+    const Quat r = *this * Quat{v.x, v.y, v.z, 0} * inverse();
+    return {r.x, r.y, r.z};
+  }
   static Quat slerp(const Quat& a, const Quat& b, float t);  // t clamped to [0, 1]
   static float angle(const Quat& a, const Quat& b);          // degrees between them
 };

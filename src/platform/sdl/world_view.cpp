@@ -28,13 +28,6 @@ Vec3 normalized(const Vec3& v) {
   return l > 1e-9f ? v * (1.f / l) : Vec3{0, 1, 0};
 }
 
-// The engine's rotation (q * v * q^-1), spelled out here so the per-vertex
-// loops inline it: the same operations in the same order, so the same bits.
-Vec3 rotateBy(const Quat& q, const Vec3& v) {
-  const Quat r = q * Quat{v.x, v.y, v.z, 0} * q.inverse();
-  return {r.x, r.y, r.z};
-}
-
 // A vertex on its way through the pipeline: view space, lit colour, texture coordinates (v up).
 struct PV {
   Vec3 p;
@@ -85,7 +78,7 @@ struct Camera {
   float focal = 1, nearClip = 0.3f, farClip = 1000;
   float cx = 0, cy = 0;
   Viewport vp;
-  Vec3 toView(const Vec3& w) const { return rotateBy(inv, w - eye); }
+  Vec3 toView(const Vec3& w) const { return inv.rotate(w - eye); }
   Vec2 project(const Vec3& v) const { return {cx + v.x / v.z * focal, cy - v.y / v.z * focal}; }
   // True when a sphere in view space lies wholly outside the view.
   bool outside(const Vec3& c, float r) const {
@@ -333,14 +326,14 @@ void drawMesh(const engine::MeshRenderer& r, const Camera& cam, const Lighting& 
   lit.assign(mesh.vertices.size(), 0);
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
     const MeshVertex& mv = mesh.vertices[i];
-    scratch[i].p = centre + rotateBy(toView, Vec3::scale(mv.position, scale));
+    scratch[i].p = centre + toView.rotate(Vec3::scale(mv.position, scale));
     scratch[i].u = mv.uv.x * repeat.x + offset.x;
     scratch[i].v = mv.uv.y * repeat.y + offset.y;
   }
   // Only vertices of faces that show are lit (about half of a closed mesh).
   auto shown = [&](std::uint32_t i) -> const PV& {
     if (!lit[i]) {
-      const Vec3 n = normalized(rotateBy(toView, Vec3::scale(mesh.vertices[i].normal, invScale)));
+      const Vec3 n = normalized(toView.rotate(Vec3::scale(mesh.vertices[i].normal, invScale)));
       scratch[i].c = shade(m, light, n, normalized(scratch[i].p * -1.f), dot(n, cam.up));
       lit[i] = 1;
     }
